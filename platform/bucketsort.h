@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Sorts records by `before`, whose order must begin with the record's 64-bit `prefix` member: first by
+// the prefix's top sixteen bits, counted into buckets in one pass, then each bucket on its own. A large
+// array in no order sorts in pieces that stay in the cache instead of in one sort reaching all over it.
+template <class Record, class Before>
+void SortByLeadingBits(std::vector<Record>& records, const Before& before)
+{
+    constexpr int kShift = 48;
+    std::vector<std::uint32_t> starts((std::size_t{1} << (64 - kShift)) + 1, 0);
+    for (const Record& r : records)
+        ++starts[(r.prefix >> kShift) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<Record> placed(records.size());
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const Record& r : records)
+            placed[next[r.prefix >> kShift]++] = r;
+    }
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(placed.begin() + starts[b], placed.begin() + starts[b + 1], before);
+    records.swap(placed);
+}
+
+} // namespace platform
