@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include "error.h"
+#include "folders.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,6 +74,32 @@ std::string FollowLinks(const std::string& fileName)
         name = link[0] == '/' ? link : FolderOf(name) + "/" + link;
     }
     return fileName;
+}
+
+// The files of the settings folder hold the party-play password, so they are their owner's alone. The name
+// as given decides: a settings file the user linked elsewhere is narrowed as well.
+bool IsOwnerOnly(const std::string& fileName)
+{
+    const std::string folder = SettingsFolder() + "/";
+    return fileName.compare(0, folder.size(), folder) == 0;
+}
+
+// What a save finds at the name it replaces: nothing (false), or a regular file (true, facts filled in).
+// Anything else is refused without being opened: a FIFO would hold the save until someone read it, and a
+// device would take the bytes or be replaced by a file. A link, where the caller replaces links, counts as
+// a missing name.
+bool InspectTarget(const std::string& fileName, TLinks links, struct stat& facts)
+{
+    if (::lstat(fileName.c_str(), &facts) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throw EFileError(ErrorText("Cannot write file", fileName));
+    }
+    if (links == TLinks::Replace && S_ISLNK(facts.st_mode))
+        return false;
+    if (!S_ISREG(facts.st_mode))
+        throw EFileError("Cannot write file \"" + fileName + "\": it is not a regular file");
+    return true;
 }
 
 // The random part mkstemp makes: letters and digits.
@@ -178,15 +205,16 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view target)
 }
 
 TAtomicFileWriter::TAtomicFileWriter(std::string fileName, TFileKind kind, TLinks links)
-    : fileName_(links == TLinks::Follow ? FollowLinks(fileName) : std::move(fileName)), kind_(kind)
+    : fileName_(links == TLinks::Follow ? FollowLinks(fileName) : fileName), kind_(kind), links_(links),
+      ownerOnly_(IsOwnerOnly(fileName))
 {
-    // A read-only file stays as it is: renaming over it would replace it all the same.
+    // Refused before anything is written. A read-only file stays as it is: renaming over it would replace
+    // it all the same.
     struct stat facts = {};
-    if (::stat(fileName_.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) && (facts.st_mode & S_IWUSR) == 0)
+    if (InspectTarget(fileName_, links_, facts) && (facts.st_mode & S_IWUSR) == 0)
         throw EFileError("Cannot write file \"" + fileName_ + "\": it is read-only");
     const std::string folder = FolderOf(fileName_);
-    // Unnamed while written: a writer killed now leaves nothing behind. The permissions are those an
-    // ordinary new file gets.
+    // Unnamed while written: a writer killed now leaves nothing behind. The mode is set at the commit.
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         // File systems without unnamed files: a hidden name, locked while this writer lives.
@@ -195,7 +223,6 @@ TAtomicFileWriter::TAtomicFileWriter(std::string fileName, TFileKind kind, TLink
         fd_ = ::mkstemp(tempName_.data());
         if (fd_ < 0)
             throw EFileError(ErrorText("Cannot create file", fileName_));
-        ::fchmod(fd_, 0666 & ~FileModeMask());
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);
     buffer_.reserve(kBufferSize);
@@ -265,6 +292,23 @@ void TAtomicFileWriter::NameTemporary()
     throw EFileError(ErrorText("Cannot write file", fileName_));
 }
 
+bool TAtomicFileWriter::TakeOverFacts()
+{
+    struct stat old = {};
+    const bool existing = InspectTarget(fileName_, links_, old);
+    mode_t mode = existing ? old.st_mode & 07777 : 0666 & ~FileModeMask();
+    // Another owner is kept only by root; the group wherever this user belongs to it.
+    if (existing && ::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither: the file is this user's, in the group a new file gets.
+    }
+    if (ownerOnly_)
+        mode = existing ? mode & 0700 : 0600;
+    // After the owner: a change of owner clears the set-id bits.
+    ::fchmod(fd_, mode);
+    return existing;
+}
+
 void TAtomicFileWriter::Commit()
 {
     if (fd_ < 0)
@@ -273,11 +317,18 @@ void TAtomicFileWriter::Commit()
         Flush();
         if (kind_ == TFileKind::Data && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
             throw EFileError(ErrorText("Cannot write file", fileName_));
+        // The target is looked at again just before it is replaced, which leaves to chance only what comes
+        // to the name between this look and the rename.
+        const bool existing = TakeOverFacts();
         // A new file: the unnamed one takes the target's name at once, complete, and no other name ever.
-        const bool placed = tempName_.empty() && LinkAs(fileName_);
+        const bool placed = !existing && tempName_.empty() && LinkAs(fileName_);
         if (!placed) {
-            if (tempName_.empty() && errno != EEXIST)
-                throw EFileError(ErrorText("Cannot write file", fileName_));
+            if (!existing && tempName_.empty()) {
+                if (errno != EEXIST)
+                    throw EFileError(ErrorText("Cannot write file", fileName_));
+                // Something came to the name since the look: it is judged, and its facts kept, as well.
+                TakeOverFacts();
+            }
             if (tempName_.empty()) {
                 // Only a replacing save ever names its temporary, so this is where dead ones are swept.
                 RemoveStaleTemporaries(FolderOf(fileName_), NameOf(fileName_));
@@ -311,6 +362,30 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes, TF
 {
     TAtomicFileWriter writer(fileName, kind, links);
     writer.Write(bytes);
+    writer.Commit();
+}
+
+void CopyFileAtomically(const std::string& from, const std::string& to, TFileKind kind)
+{
+    // Without waiting: a FIFO opens at once and is then refused.
+    const FdCloser source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat facts = {};
+    if (source.Fd() < 0 || ::fstat(source.Fd(), &facts) != 0)
+        throw EFileError(ErrorText("Cannot read file", from));
+    if (!S_ISREG(facts.st_mode))
+        throw EFileError("Cannot read file \"" + from + "\": it is not a regular file");
+    TAtomicFileWriter writer(to, kind);
+    std::string buffer(kBufferSize, '\0');
+    for (;;) {
+        const ssize_t n = ::read(source.Fd(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EFileError(ErrorText("Cannot read file", from));
+        if (n == 0)
+            break;
+        writer.Write(buffer.data(), static_cast<std::size_t>(n));
+    }
     writer.Commit();
 }
 

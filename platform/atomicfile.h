@@ -33,11 +33,17 @@ enum class TLinks
 // writer removes the temporary file and leaves the target as it was. A name that is a symbolic link is
 // followed: the temporary goes beside the link's target and replaces it, and the link stays (unless
 // TLinks::Replace asks for the link itself to be replaced).
+//
+// Only a regular file or a missing name is ever replaced: a device, a FIFO, a socket or a folder at the name
+// (or at the end of the links followed) is refused with EFileError, without being opened. The new file
+// keeps the mode of the file it replaces and, where the system allows, its owner and group; a new file
+// takes the mode the umask gives. The files of the program's settings folder (the settings hold the
+// party-play password) are never readable by anyone but their owner: made 0600, narrowed on every save.
 class TAtomicFileWriter
 {
 public:
-    // Throws EFileError when the target is read-only (owner write bit clear) or the temporary file cannot be
-    // created.
+    // Throws EFileError when the target is read-only (owner write bit clear), is not a regular file, or the
+    // temporary file cannot be created.
     explicit TAtomicFileWriter(std::string fileName, TFileKind kind = TFileKind::Data,
                                TLinks links = TLinks::Follow);
     ~TAtomicFileWriter();
@@ -59,10 +65,15 @@ private:
     bool LinkAs(const std::string& name) const;
     // Gives the unnamed temporary a name beside the target, so that it can be renamed.
     void NameTemporary();
+    // Looks at the target again (EFileError when it is no longer one to replace) and gives the temporary its
+    // mode, owner and group; true when a file is there.
+    bool TakeOverFacts();
     void Discard() noexcept;
 
     std::string fileName_;
     TFileKind kind_;
+    TLinks links_;
+    bool ownerOnly_;
     std::string tempName_; // empty while the temporary has no name
     int fd_ = -1;
     std::string buffer_;
@@ -71,6 +82,10 @@ private:
 // Convenience: the whole content in one go.
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes,
                          TFileKind kind = TFileKind::Data, TLinks links = TLinks::Follow);
+
+// Copies a regular file to another name, as WriteFileAtomically writes it. Throws EFileError when the source
+// is not a regular file (it is never opened in a way that could wait on a FIFO) or cannot be read.
+void CopyFileAtomically(const std::string& from, const std::string& to, TFileKind kind = TFileKind::Data);
 
 // Removes the temporaries that killed writers left in folder: ours by name, owned by this user, older than a
 // minute and not locked by a living writer. Also those of an older naming ("<target>.tmp-XXXXXX") beside

@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 #include "platform/error.h"
+#include "platform/folders.h"
+#include "platform/scopeguard.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -167,4 +171,90 @@ TEST(AtomicFile, ASymbolicLinkStaysALinkAndItsTargetIsReplaced)
     platform::WriteFileAtomically(dir.File("home/dangling.ini"), "made");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("home/dangling.ini")));
     EXPECT_EQ(TempDir::Read(dir.File("home/made.ini")), "made");
+}
+
+namespace {
+
+struct stat Facts(const std::string& name)
+{
+    struct stat st = {};
+    EXPECT_EQ(::lstat(name.c_str(), &st), 0) << name;
+    return st;
+}
+
+mode_t Mode(const std::string& name)
+{
+    return Facts(name).st_mode & 07777;
+}
+
+} // namespace
+
+TEST(AtomicFile, OnlyARegularFileOrAMissingNameIsReplacedAndNothingWaitsOnAFifo)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("history.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socket = dir.File("queue.dat");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string link = dir.File("settings.ini");
+    std::filesystem::create_symlink("history.txt", link);
+    const std::string loop = dir.File("loop.ini");
+    std::filesystem::create_symlink("loop.ini", loop);
+
+    for (const std::string& name : {fifo, socket, link, loop})
+        EXPECT_THROW(WriteFileAtomically(name, "saved"), EFileError) << name;
+    for (const std::string& name : {fifo, socket})
+        EXPECT_THROW(WriteFileAtomically(name, "saved", TFileKind::Data, TLinks::Replace), EFileError)
+            << name;
+    EXPECT_THROW(CopyFileAtomically(fifo, dir.File("kept.bad")), EFileError);
+    ::close(listener);
+
+    EXPECT_TRUE(S_ISFIFO(Facts(fifo).st_mode));
+    EXPECT_TRUE(S_ISSOCK(Facts(socket).st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "history.txt");
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"history.txt", "loop.ini", "queue.dat", "settings.ini"}));
+}
+
+TEST(AtomicFile, ASaveKeepsTheModeOwnerAndGroupOfTheFileItReplaces)
+{
+    const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
+    TempDir dir;
+    const std::string name = dir.Write("stacker.dat", "old");
+    for (const mode_t mode : {0600, 0640}) {
+        ::chmod(name.c_str(), mode);
+        WriteFileAtomically(name, "new");
+        EXPECT_EQ(Mode(name), mode);
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    ASSERT_EQ(::chown(name.c_str(), 4242, 4243), 0);
+    WriteFileAtomically(name, "newer");
+    EXPECT_EQ(Facts(name).st_uid, 4242u);
+    EXPECT_EQ(Facts(name).st_gid, 4243u);
+    EXPECT_EQ(Mode(name), 0640);
+}
+
+TEST(AtomicFile, TheSettingsFolderFilesAreTheOwnersAloneWhateverTheUmask)
+{
+    const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
+    ASSERT_TRUE(ForceDirectories(SettingsFolder()));
+    const std::string settings = SettingsFolder() + "/settings.ini";
+    const TScopeExit removeSettings([&settings] {
+        std::filesystem::remove(settings);
+        std::filesystem::remove(settings + ".bad");
+    });
+    WriteFileAtomically(settings, "[PartyPlay]\r\nPassword=secret\r\n");
+    EXPECT_EQ(Mode(settings), 0600);
+    // One an older version left readable is narrowed by the next save; its copy kept aside is new.
+    ::chmod(settings.c_str(), 0664);
+    WriteFileAtomically(settings, "[PartyPlay]\r\nPassword=secret\r\n");
+    EXPECT_EQ(Mode(settings), 0600);
+    CopyFileAtomically(settings, settings + ".bad");
+    EXPECT_EQ(Mode(settings + ".bad"), 0600);
+    EXPECT_EQ(TempDir::Read(settings + ".bad"), "[PartyPlay]\r\nPassword=secret\r\n");
 }
