@@ -1,9 +1,12 @@
 #include "folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -77,6 +80,24 @@ std::string UserDir(const std::string& key, const char* fallback)
 std::string Joined(const std::string& folderWithSlash, const char* name)
 {
     return folderWithSlash + name;
+}
+
+// One folder of the program folder: another user's is named; this user's is closed to others' writing.
+std::string OwnFolderProblem(const std::string& folder)
+{
+    struct stat st
+    {
+    };
+    // A folder linked elsewhere is judged where it leads. A missing one is made 0700 when it is needed.
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    if (st.st_uid != ::geteuid())
+        return "The folder " + folder + " belongs to another user.";
+    constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+    if ((st.st_mode & kOthersWrite) != 0 && ::chmod(folder.c_str(), st.st_mode & 07777 & ~kOthersWrite) != 0)
+        return "Others may write to the folder " + folder +
+               ", which cannot be closed to them: " + std::strerror(errno);
+    return {};
 }
 
 } // namespace
@@ -224,9 +245,27 @@ bool ForceDirectories(const std::string& path)
 {
     if (path.empty())
         return false;
+    std::string made;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = path.find('/', at + 1);
+        made = path.substr(0, at);
+        // The mode is set again after: a umask that takes the owner's bits would leave it unusable.
+        if (::mkdir(made.c_str(), 0700) == 0)
+            ::chmod(made.c_str(), 0700);
+    }
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+std::string ProgramFolderProblem(const std::string& programFolder)
+{
+    std::string problem = OwnFolderProblem(programFolder);
+    const std::string folder = WithSlash(programFolder);
+    for (const char* name : {kDataFolderName, kSettingsFolderName, kCartridgesFolderName, kReportsFolderName,
+                             kPluginsFolderName, kSkinsFolderName})
+        if (problem.empty())
+            problem = OwnFolderProblem(folder + name);
+    return problem;
 }
 
 } // namespace platform

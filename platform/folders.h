@@ -62,7 +62,13 @@ std::string TagPluginsFolder(); // shipped folder
 std::string SkinsFolder();        // program folder
 std::string ShippedSkinsFolder(); // shipped folder
 
-// Creates the folder and any missing parents; true when it exists as a folder afterwards.
+// Creates the folder and any missing parents, each made for this user alone (0700) whatever the umask; true
+// when it exists as a folder afterwards.
 bool ForceDirectories(const std::string& path);
+
+// What keeps an existing program folder from being this user's alone: empty when nothing does, else a
+// sentence naming the folder. The folder and its subfolders are closed to others' writing first where they
+// are this user's (an older version made them with the umask's mode); one of another user is not touched.
+std::string ProgramFolderProblem(const std::string& programFolder);
 
 } // namespace platform

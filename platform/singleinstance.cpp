@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,23 +31,35 @@ std::string LockFileName(const std::string& title)
 
 } // namespace
 
-int TsingleInstance::TakeLock(const std::string& fileName, int& fd)
+TsingleInstance::TlockResult TsingleInstance::TakeLock(const std::string& fileName, int& fd)
 {
-    fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Made 0600 whatever the umask; not followed through a link, and never waiting on a FIFO.
+    fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         failure_ = "Cannot open the lock file " + fileName + ": " + std::strerror(errno);
-        return -1;
+        return TlockResult::Failed;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        fd = -1;
+        failure_ = "The lock file " + fileName +
+                   " belongs to another user or others may write to it; it cannot tell whether a copy runs.";
+        return TlockResult::Foreign;
     }
     // The lock goes with the process, so a copy that crashed leaves nothing to clean up.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return 1;
+        return TlockResult::Taken;
     const int error = errno;
     ::close(fd);
     fd = -1;
     if (error == EWOULDBLOCK)
-        return 0;
+        return TlockResult::Held;
     failure_ = "Cannot lock " + fileName + ": " + std::strerror(error);
-    return -1;
+    return TlockResult::Failed;
 }
 
 TsingleInstance::TsingleInstance(const std::string& title) : title_(title)
@@ -58,19 +71,21 @@ TsingleInstance::TsingleInstance(const std::string& title) : title_(title)
         return;
     }
     int fd = -1;
-    if (TakeLock(folder + "/" + LockFileName(title), fd) <= 0)
+    if (TakeLock(folder + "/" + LockFileName(title), fd) != TlockResult::Taken)
         return;
     // The program folder has one copy too, whatever window-message folder each copy was given. A program
-    // folder that cannot be made or written to leaves this to the first lock.
+    // folder that cannot be made or written to leaves this to the first lock; one that another user owns
+    // or may write to is told of.
     const std::string home = ProgramFolder();
     if (ForceDirectories(home)) {
-        const std::string failure = failure_;
-        const int taken = TakeLock(home + "." + LockFileName(title), homeLockFd_);
-        failure_ = failure;
-        if (taken == 0) {
+        failure_ = ProgramFolderProblem(home);
+        const TlockResult taken =
+            failure_.empty() ? TakeLock(home + "." + LockFileName(title), homeLockFd_) : TlockResult::Foreign;
+        if (taken == TlockResult::Held || taken == TlockResult::Foreign) {
             ::close(fd);
             return;
         }
+        failure_.clear();
     }
     lockFd_ = fd;
     try {

@@ -11,7 +11,9 @@ class TMessageWindow;
 // One running copy per user and per program folder: a lock file named after the program's title in the
 // window-message folder and another in the program folder, both held for the process's life, and a message
 // window of the title's class that answers "activate". A second copy finds a lock taken, asks the first to
-// come to the front, and quits before it creates anything else.
+// come to the front, and quits before it creates anything else. A lock file or a program folder that another
+// user owns or may write to is a failure to tell of, never taken for a running copy: anyone who could
+// replace the lock could otherwise keep this user's jukebox from starting.
 class TsingleInstance
 {
 public:
@@ -33,8 +35,14 @@ public:
     void Release();
 
 private:
-    // Takes the lock of that file: 1 taken, 0 held by another copy, -1 failed (failure_ set).
-    int TakeLock(const std::string& fileName, int& fd);
+    enum class TlockResult
+    {
+        Taken,
+        Held,    // by another copy of this user
+        Failed,  // the file cannot be opened or locked (failure_ set)
+        Foreign, // another user owns it or may write to it (failure_ set)
+    };
+    TlockResult TakeLock(const std::string& fileName, int& fd);
 
     std::string title_;
     int lockFd_ = -1;
