@@ -55,10 +55,9 @@ std::string Environment(const char* name)
 // mode, 0775 under a group-writable umask).
 bool UsableFolder(const std::string& folder, bool repair)
 {
-    std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
     if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
+        ForceDirectories(parent.string());
     if (::mkdir(folder.c_str(), 0700) == 0)
         ::chmod(folder.c_str(), 0700);
     struct stat st

@@ -6,6 +6,7 @@
 #include "core/jukebox/localjukebox.h"
 #include "core/util/promptservice.h"
 #include "platform/atomicfile.h"
+#include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/scopeguard.h"
@@ -93,11 +94,13 @@ void TfrmJukebox::KeepDamagedSettings(const TIniFile& ini)
     text +=
         state == TIniFile::TloadState::TooLarge ? "is too large to be a settings file" : "could not be read";
     text += "; the program starts with its default settings.";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) &&
-        std::filesystem::copy_file(file, file + ".bad", std::filesystem::copy_options::overwrite_existing,
-                                   ec))
+    try {
+        // As the settings are saved: never over a device or a FIFO, and the owner's alone.
+        platform::CopyFileAtomically(file, file + ".bad");
         text += "\rThe file is kept as \"" + file + ".bad\".";
+    } catch (const EFileError&) {
+        // No copy: the box says only that the defaults are used.
+    }
     std::string line = text;
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::fprintf(stderr, "%s: %s\n", ApplicationTitle().c_str(), line.c_str());

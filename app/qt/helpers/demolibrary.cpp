@@ -96,7 +96,7 @@ int WriteSongs(const std::string& folder)
         std::error_code error;
         if (std::filesystem::exists(path, error))
             continue;
-        std::filesystem::create_directories(path.parent_path());
+        platform::ForceDirectories(path.parent_path().string());
         platform::WriteFileAtomically(path.string(), ToneWave(song.frequency, song.seconds));
         ++written;
     }

@@ -97,6 +97,9 @@ TEST_F(SettingsGuardTest, AnUnreadableSettingsFileIsKeptBesideTheNewOneAndTheUse
         ASSERT_EQ(prompts_.boxes.size(), 1u);
         EXPECT_NE(prompts_.boxes[0].text.find("settings.ini.bad"), std::string::npos);
         EXPECT_EQ(TempDir::Read(Settings() + ".bad"), damaged);
+        // The copy may hold the party-play password.
+        EXPECT_EQ(std::filesystem::status(Settings() + ".bad").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         W().CloseFromSystem();
         ASSERT_TRUE(W().Closing());
         EXPECT_TRUE(TIniFile(Settings()).SectionExists("Preferences"));
