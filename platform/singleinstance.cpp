@@ -47,7 +47,8 @@ TsingleInstance::TlockResult TsingleInstance::TakeLock(const std::string& fileNa
         ::close(fd);
         fd = -1;
         failure_ = "The lock file " + fileName +
-                   " belongs to another user or others may write to it; it cannot tell whether a copy runs.";
+                   " belongs to another user or others may write to it, so it cannot show whether a copy "
+                   "already runs.";
         return TlockResult::Foreign;
     }
     // The lock goes with the process, so a copy that crashed leaves nothing to clean up.
