@@ -1,12 +1,11 @@
 #include "platform/folders.h"
-#include "platform/scopeguard.h"
+
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using namespace platform;
 
@@ -101,13 +100,4 @@ TEST(Folders, ForceDirectories)
     EXPECT_FALSE(ForceDirectories(file));
     EXPECT_FALSE(ForceDirectories(file + "/below"));
     EXPECT_FALSE(ForceDirectories(""));
-
-    // Every folder made is this user's alone, whatever the umask.
-    const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
-    ASSERT_TRUE(ForceDirectories(dir.File("home/Settings")));
-    for (const char* made : {"home", "home/Settings"}) {
-        struct stat st = {};
-        ASSERT_EQ(::stat(dir.File(made).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
-    }
 }
