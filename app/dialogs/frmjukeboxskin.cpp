@@ -522,8 +522,10 @@ void TfrmJukeboxSkin::btnExportSkinClick()
         return;
     // A name that would leave the skins folder is refused before anything is written.
     if (!TskinFolder::IsPlainName(name)) {
-        ShowMessageBox("\"" + name +
-                           "\" cannot be a skin's name: give a plain folder name, without \"\\\" or \"/\".",
+        const std::string why = name == "."    ? "it stands for the Skins folder itself"
+                                : name == ".." ? "it stands for the folder above the Skins folder"
+                                               : "it holds \"\\\" or \"/\"";
+        ShowMessageBox("\"" + name + "\" cannot be a skin's name: " + why + ". Give a plain folder name.",
                        "Export Skin", TmessageButtons::Ok, TmessageIcon::Error);
         return;
     }

@@ -364,7 +364,9 @@ TEST_F(SkinsDialog, ExportsTheLookInUseAndRefusesNamesOutsideTheSkinsFolder)
     const std::string bytes = TempDir::Read(folder + "/skin.osk");
     EXPECT_NE(bytes.find("ButtonColor=#010203"), std::string::npos);
     EXPECT_EQ(bytes.find("ArtistColor=#FF0000"), std::string::npos);
-    EXPECT_EQ(bytes.find("[Info]"), std::string::npos);
+    // The skin tells the skins list its title, where it came from and an empty creator to fill in.
+    EXPECT_EQ(bytes.substr(0, bytes.find("[Colors]")),
+              "[Info]\r\nTitle=Night\r\nDescription=Exported from the skin \"Default\".\r\nCreator=\r\n\r\n");
     EXPECT_EQ(Entries(*Child<QListWidget>(form, "lbSkins")), (std::vector<std::string>{"Night"}));
 
     for (const char* bad : {"../Escape", "a/b", "..", "a\\b"}) {
@@ -372,6 +374,9 @@ TEST_F(SkinsDialog, ExportsTheLookInUseAndRefusesNamesOutsideTheSkinsFolder)
         ButtonOf(form, "btnExportSkin")->click();
     }
     EXPECT_EQ(prompts.Count("Export Skin"), 4);
+    EXPECT_EQ(prompts.boxes[2].text,
+              "\"..\" cannot be a skin's name: it stands for the folder above the Skins "
+              "folder. Give a plain folder name.");
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/Escape")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/Skins/a")));
     name->clear();
