@@ -112,8 +112,15 @@ bool TfrmConfigurePlugins::ApplyFolder()
 {
     const std::string folder = platform::FromQString(edPluginsFolder->text());
     if (!platform::DirectoryExists(folder)) {
-        ShowMessageBox("The folder \"" + folder + "\" does not exist.", ApplicationTitle(),
-                       TmessageButtons::Ok, TmessageIcon::Warning);
+        const std::string kept = folder_ ? folder_.Get() : std::string();
+        // The folder in use gone (an unplugged disc): nothing to change, and the start has told of it.
+        if (folder == kept) {
+            btnApply->setEnabled(false);
+            return true;
+        }
+        ShowMessageBox("The folder \"" + folder +
+                           "\" does not exist. The tag reader plug-ins folder stays \"" + kept + "\".",
+                       ApplicationTitle(), TmessageButtons::Ok, TmessageIcon::Warning);
         return false;
     }
     if (folder_)

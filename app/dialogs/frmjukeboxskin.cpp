@@ -1,5 +1,6 @@
 #include "app/dialogs/frmjukeboxskin.h"
 
+#include "app/dialogs/multilinetabbar.h"
 #include "app/dialogs/skinshost.h"
 #include "app/dialogs/tfrec.h"
 #include "app/qt/services/dialogservice.h"
@@ -146,11 +147,9 @@ QWidget* TfrmJukeboxSkin::BuildColorsPage()
 
     auto* gbFonts = new QGroupBox("Fonts", page);
     gbFonts->setObjectName("gbFonts");
-    tcTagFonts = new QTabBar(gbFonts);
+    // More sets than one row of the fixed width holds: the tabs take as many rows as they need.
+    tcTagFonts = new TmultiLineTabBar(gbFonts);
     tcTagFonts->setObjectName("tcTagFonts");
-    tcTagFonts->setExpanding(false);
-    tcTagFonts->setUsesScrollButtons(true);
-    tcTagFonts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pnlTagFonts = new TcolorPanel(gbFonts);
     pnlTagFonts->setObjectName("pnlTagFonts");
     pnlTagFonts->SetBevelOuter(TPanelBevel::bvLowered);
@@ -523,8 +522,10 @@ void TfrmJukeboxSkin::btnExportSkinClick()
         return;
     // A name that would leave the skins folder is refused before anything is written.
     if (!TskinFolder::IsPlainName(name)) {
-        ShowMessageBox("\"" + name +
-                           "\" cannot be a skin's name: give a plain folder name, without \"\\\" or \"/\".",
+        const std::string why = name == "."    ? "it stands for the Skins folder itself"
+                                : name == ".." ? "it stands for the folder above the Skins folder"
+                                               : "it holds \"\\\" or \"/\"";
+        ShowMessageBox("\"" + name + "\" cannot be a skin's name: " + why + ". Give a plain folder name.",
                        "Export Skin", TmessageButtons::Ok, TmessageIcon::Error);
         return;
     }

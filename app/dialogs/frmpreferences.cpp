@@ -189,6 +189,7 @@ void TfrmPreferences::BuildMappingsPage()
     btnUpdateMappings->setVisible(false);
     btnUpdateMappings->setEnabled(false);
     ListWithButtons(gbArtists, lbArtists, {btnCustommap, btnAddDefaultMapping, btnUpdateMappings});
+    EnableWithHighlight(lbArtists, {btnCustommap, btnAddDefaultMapping});
 
     auto* gbMappings = new QGroupBox("Mappings", tsMappings);
     gbMappings->setObjectName("gbMappings");
@@ -274,7 +275,8 @@ void TfrmPreferences::FillMappings()
 
 std::string TfrmPreferences::SelectedArtist() const
 {
-    const QListWidgetItem* item = lbArtists->currentItem();
+    // Only a line the user highlighted: the current line alone may be one nobody chose.
+    const QListWidgetItem* item = lbArtists->item(HighlightedRow(lbArtists));
     return item ? platform::FromQString(item->text()) : std::string();
 }
 

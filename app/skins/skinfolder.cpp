@@ -341,8 +341,10 @@ void TskinFolder::LoadSkinFile(const std::string& fileName)
     if (!LoadCurrentSkin()) {
         const std::string refused = currentSkinFile_;
         currentSkinFile_ = previous;
-        if (previous.empty() && GetSkinFile() != refused)
-            LoadCurrentSkin();
+        // The Default skin stands in and becomes the current one: a later refusal leaves it as it is,
+        // without loading it, and telling its problems, again.
+        if (previous.empty() && GetSkinFile() != refused && LoadCurrentSkin())
+            currentSkinFile_ = GetSkinFile();
     }
 }
 
@@ -492,11 +494,19 @@ void TskinFolder::LoadSkinImages(const TIniFile& ini, const std::string& folder)
             try {
                 for (const TskinPart& part : PartsOf(control)) {
                     const std::string name = ini.ReadString(section, part.Key, "");
-                    if (!IsPlainName(name))
+                    if (name.empty())
                         continue;
+                    // A name leading out of the skin's folder, or to no file, leaves the part as it was;
+                    // the user hears which, as of the skin's other broken parts.
+                    if (!IsPlainName(name)) {
+                        problems_.push_back(section + ": " + name + " (outside the skin's folder)");
+                        continue;
+                    }
                     const std::string path = FindInFolder(folder, name);
-                    if (path.empty())
+                    if (path.empty()) {
+                        problems_.push_back(section + ": " + name + " (missing)");
                         continue;
+                    }
                     QImage image;
                     if (!ReadSkinBitmap(path, folder, image) || !FitsControl(control, image)) {
                         // An unusable bitmap ends this control's parts; the control keeps its look.
@@ -560,10 +570,11 @@ void TskinFolder::ApplySkinColors(TColor buttonColor, TColor panelColor)
 
 void TskinFolder::SaveSkin(const std::string& fileName, bool withImages)
 {
-    WriteSkin(fileName, withImages, true);
+    WriteSkin(fileName, withImages, true, std::string());
 }
 
-void TskinFolder::WriteSkin(const std::string& fileName, bool withImages, bool keepContent)
+void TskinFolder::WriteSkin(const std::string& fileName, bool withImages, bool keepContent,
+                            const std::string& exportName)
 {
     const std::string folder = fs::path(fileName).parent_path().string();
     platform::ForceDirectories(folder);
@@ -574,6 +585,8 @@ void TskinFolder::WriteSkin(const std::string& fileName, bool withImages, bool k
         if (const std::optional<std::string> text =
                 skinfiles::ReadRegularFile(fileName, skinfiles::kMaxSkinFileSize))
             ini.LoadFromText(*text);
+    if (!exportName.empty())
+        WriteExportInfo(ini, exportName);
     ini.WriteString("Colors", "ButtonColor", ColorToHtml(buttonColor_));
     ini.WriteString("Colors", "PanelColor", ColorToHtml(panelColor_));
     SaveSkinFonts(ini);
@@ -581,6 +594,25 @@ void TskinFolder::WriteSkin(const std::string& fileName, bool withImages, bool k
         SaveSkinImages(ini, folder);
     platform::WriteFileAtomically(fileName, ini.ToText(), platform::TFileKind::Data,
                                   platform::TLinks::Replace);
+}
+
+void TskinFolder::WriteExportInfo(TIniFile& ini, const std::string& exportName) const
+{
+    // The skins list shows the title, the description and the creator; what a replaced skin already
+    // holds stays, an empty creator is there for the user to fill in.
+    std::string reason;
+    const std::optional<std::string> current = ReadSkinText(GetSkinFile(), reason);
+    const TIniFile from = IniFromText(current.value_or(std::string()));
+    const std::string source =
+        from.ReadString("Info", "Title", fs::path(GetSkinFile()).parent_path().filename().string());
+    const std::pair<const char*, std::string> keys[] = {
+        {"Title", exportName},
+        {"Description", "Exported from the skin \"" + source + "\"."},
+        {"Creator", std::string()},
+    };
+    for (const auto& [key, value] : keys)
+        if (!ini.ValueExists("Info", key))
+            ini.WriteString("Info", key, value);
 }
 
 void TskinFolder::SaveSkinImages(TIniFile& ini, const std::string& folder)
@@ -653,7 +685,7 @@ TskinExportResult TskinFolder::ExportSkin(const std::string& name)
         return TskinExportResult::Declined;
     // A replaced skin keeps what this write does not put in it (its information, sections the program
     // does not know); the old file stays until the new one is whole.
-    WriteSkin(file, true, true);
+    WriteSkin(file, true, true, name);
     return TskinExportResult::Exported;
 }
 

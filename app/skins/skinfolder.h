@@ -101,7 +101,10 @@ public:
 
 private:
     // SaveSkin; without keepContent the file holds only what this write puts in it.
-    void WriteSkin(const std::string& fileName, bool withImages, bool keepContent);
+    // An export (a name given) also writes the skin's information where the file has none.
+    void WriteSkin(const std::string& fileName, bool withImages, bool keepContent,
+                   const std::string& exportName);
+    void WriteExportInfo(TIniFile& ini, const std::string& exportName) const;
     // LoadSkin; false when the skin file as a whole was refused.
     bool LoadCurrentSkin();
     bool HoldsSkin(const TIniFile& ini) const;

@@ -108,6 +108,10 @@ TdaskelLabel* TfrmMain::DetailLabel(const char* name, const QString& text, int t
         label->setObjectName(platform::ToQString(name));
     label->setProperty("Tag", tag);
     label->SetFontColor(clWhite);
+    // A value (a song's title, a playlist's name) takes the room its panel has and is cut there: a set
+    // least width stands for the text's, which would widen the panel, squeeze the queue or grow the window.
+    if (*name)
+        label->setMinimumWidth(1);
     return label;
 }
 

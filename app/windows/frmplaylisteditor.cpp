@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -369,6 +370,18 @@ QWidget* TfrmPlaylistEditor::BuildRight()
     lbPlaylist->setObjectName("lbPlaylist");
     lbPlaylist->SetMultiSelect(true);
     lbPlaylist->installEventFilter(this);
+    // Move Up and Move Down take the highlighted line: off while the current line is not highlighted.
+    const auto moveable = [this] {
+        const int index = lbPlaylist->ItemIndex();
+        const bool on = index >= 0 && lbPlaylist->Selected(index);
+        for (const char* name : {"actnMoveUp", "actnMoveDown"})
+            Action(name)->setEnabled(on);
+    };
+    connect(lbPlaylist->selectionModel(), &QItemSelectionModel::selectionChanged, this, moveable);
+    connect(lbPlaylist->selectionModel(), &QItemSelectionModel::currentChanged, this, moveable);
+    connect(lbPlaylist->model(), &QAbstractItemModel::modelReset, this, moveable);
+    connect(lbPlaylist->model(), &QAbstractItemModel::rowsRemoved, this, moveable);
+    moveable();
     auto* layout = new QVBoxLayout(listPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

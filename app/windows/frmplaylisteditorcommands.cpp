@@ -114,8 +114,9 @@ void TfrmPlaylistEditor::SelectSong(const TaudioTag* song)
 void TfrmPlaylistEditor::MoveTrack(bool up)
 {
     TaudioTagList* list = EditedList();
+    // The highlighted line only: the current line alone may be one nobody chose.
     const int index = lbPlaylist->ItemIndex();
-    if (!list || index < 0 || index >= list->Count())
+    if (!list || index < 0 || index >= list->Count() || !lbPlaylist->Selected(index))
         return;
     const TaudioTag* song = list->GetItem(index);
     if (up)

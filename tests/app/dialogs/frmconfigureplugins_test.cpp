@@ -84,7 +84,9 @@ TEST_F(ConfigurePlugins, AFolderThatDoesNotExistIsRefusedAndTheReadersStay)
     edit->setText(edit->text() + "x");
     window.findChild<QPushButton*>("btnApply")->click();
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "The folder \"" + plugins.Path() + "x\" does not exist.");
+    EXPECT_EQ(prompts.boxes[0].text, "The folder \"" + plugins.Path() +
+                                         "x\" does not exist. The tag reader plug-ins folder stays \"" +
+                                         plugins.Path() + "\".");
     EXPECT_EQ(TaggerLoader().GetCount(), 1);
     EXPECT_TRUE(window.findChild<QPushButton*>("btnApply")->isEnabled());
     // OK stays open as well; an empty folder is refused the same way.
@@ -95,6 +97,17 @@ TEST_F(ConfigurePlugins, AFolderThatDoesNotExistIsRefusedAndTheReadersStay)
     EXPECT_EQ(TaggerLoader().PluginFolder(), plugins.Path());
     EXPECT_EQ(TaggerLoader().GetCount(), 1);
     ReleaseTaggerLoader();
+}
+
+TEST_F(ConfigurePlugins, OkClosesOverTheFolderInUseWhenItIsGoneAndKeepsIt)
+{
+    current = folder.File("unplugged");
+    form.show();
+    Button("btnOK")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(applied.empty());
+    EXPECT_TRUE(prompts.boxes.empty()) << "the start tells of a missing folder";
+    EXPECT_EQ(current, folder.File("unplugged"));
 }
 
 TEST_F(ConfigurePlugins, BrowseAndThePluginsList)

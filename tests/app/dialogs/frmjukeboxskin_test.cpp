@@ -1,5 +1,6 @@
 #include "app/dialogs/frmjukeboxskin.h"
 
+#include "app/dialogs/multilinetabbar.h"
 #include "app/dialogs/skinshost.h"
 #include "app/dialogs/tfrec.h"
 #include "app/skins/pixelfont.h"
@@ -26,8 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,7 @@ struct SkinsDialog : ::testing::Test, TskinsHost
     TorvanePanel* title = Make<TorvanePanel>("opnlTitle");
     TtagFonts trackFonts;
     TtagFonts queueFonts;
+    std::vector<std::unique_ptr<TtagFonts>> moreFonts;
     TskinComponents components;
     TskinFolder skin{components};
     int queueChanges = 0;
@@ -52,7 +57,11 @@ struct SkinsDialog : ::testing::Test, TskinsHost
     TskinFolder& SkinFolder() override { return skin; }
     std::vector<TtagFonts*> SkinFontSets() const override
     {
-        return {const_cast<TtagFonts*>(&trackFonts), const_cast<TtagFonts*>(&queueFonts)};
+        std::vector<TtagFonts*> sets{const_cast<TtagFonts*>(&trackFonts),
+                                     const_cast<TtagFonts*>(&queueFonts)};
+        for (const auto& more : moreFonts)
+            sets.push_back(more.get());
+        return sets;
     }
     QWidget* HostWindow() const override { return const_cast<QWidget*>(&window); }
 
@@ -148,6 +157,40 @@ TEST_F(SkinsDialog, ShowsTheWindowsSetsSortedWithTheirNamedFontsAndColours)
     ButtonOf(bare, "btnExportSkin")->click();
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/Skins/Night")));
+}
+
+TEST_F(SkinsDialog, EveryFontSetsTabShowsItsWholeName)
+{
+    for (const char* name : {"Jukebox List", "Song Title Banner", "Other", "Screen Saver"}) {
+        moreFonts.push_back(std::make_unique<TtagFonts>());
+        moreFonts.back()->SetNiceName(name);
+    }
+    TfrmJukeboxSkin form;
+    form.SetJukeboxApp(this);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* tabs = Child<TmultiLineTabBar>(form, "tcTagFonts");
+    ASSERT_EQ(tabs->count(), 6);
+    for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible()) << "no scroll arrows";
+    const QFontMetrics metrics(tabs->font());
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QRect place = tabs->TabPlace(tab);
+        EXPECT_TRUE(tabs->rect().contains(place)) << tab;
+        EXPECT_GT(place.width(), metrics.horizontalAdvance(tabs->tabText(tab))) << tab;
+        for (int other = 0; other < tab; ++other)
+            EXPECT_FALSE(place.intersects(tabs->TabPlace(other))) << tab << " " << other;
+    }
+    // A click on a tab of the upper row picks its set and brings its row down to the list.
+    ASSERT_EQ(tabs->RowCount(), 2);
+    const QPoint centre = tabs->TabPlace(5).center();
+    ASSERT_LT(centre.y(), tabs->TabPlace(0).top());
+    QMouseEvent press(QEvent::MouseButtonPress, centre, tabs->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tabs, &press);
+    EXPECT_EQ(form.CurrentSet()->NiceName(), "Track List");
+    EXPECT_EQ(tabs->TabPlace(5).bottom(), tabs->rect().bottom());
+    EXPECT_LT(tabs->TabPlace(0).bottom(), tabs->TabPlace(5).top());
 }
 
 TEST_F(SkinsDialog, OkAppliesAFontChangeAndCancelDropsIt)
@@ -321,7 +364,9 @@ TEST_F(SkinsDialog, ExportsTheLookInUseAndRefusesNamesOutsideTheSkinsFolder)
     const std::string bytes = TempDir::Read(folder + "/skin.osk");
     EXPECT_NE(bytes.find("ButtonColor=#010203"), std::string::npos);
     EXPECT_EQ(bytes.find("ArtistColor=#FF0000"), std::string::npos);
-    EXPECT_EQ(bytes.find("[Info]"), std::string::npos);
+    // The skin tells the skins list its title, where it came from and an empty creator to fill in.
+    EXPECT_EQ(bytes.substr(0, bytes.find("[Colors]")),
+              "[Info]\r\nTitle=Night\r\nDescription=Exported from the skin \"Default\".\r\nCreator=\r\n\r\n");
     EXPECT_EQ(Entries(*Child<QListWidget>(form, "lbSkins")), (std::vector<std::string>{"Night"}));
 
     for (const char* bad : {"../Escape", "a/b", "..", "a\\b"}) {
@@ -329,6 +374,9 @@ TEST_F(SkinsDialog, ExportsTheLookInUseAndRefusesNamesOutsideTheSkinsFolder)
         ButtonOf(form, "btnExportSkin")->click();
     }
     EXPECT_EQ(prompts.Count("Export Skin"), 4);
+    EXPECT_EQ(prompts.boxes[2].text,
+              "\"..\" cannot be a skin's name: it stands for the folder above the Skins "
+              "folder. Give a plain folder name.");
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/Escape")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/Skins/a")));
     name->clear();

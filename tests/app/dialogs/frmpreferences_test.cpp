@@ -251,11 +251,19 @@ TEST_F(Preferences, ArtistsLeaveOutTheMadeUpEntriesAndCancelledPromptsChangeNoth
     auto* save = Child<QPushButton>(form, "btnUpdateMappings");
     EXPECT_FALSE(save->isEnabled());
 
-    form.AddCustomMap(); // no artist selected: nothing asked
-    form.EditMapping();  // no line selected
+    // A current artist line nobody highlighted: the one-line buttons are off and map nothing.
+    auto* artists = Child<QListWidget>(form, "lbArtists");
+    artists->selectionModel()->setCurrentIndex(artists->model()->index(2, 0), QItemSelectionModel::NoUpdate);
+    for (const char* button : {"btnCustommap", "btnAddDefaultMapping"})
+        EXPECT_FALSE(Child<QPushButton>(form, button)->isEnabled()) << button;
+    form.AddCustomMap();
+    form.AddDefaultMapping();
+    form.EditMapping(); // no line selected
     EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(Lines(form, "lbMappings"), std::vector<std::string>{"Prince=TAFKAP"});
 
     Select(form, "lbArtists", "John Smith");
+    EXPECT_TRUE(Child<QPushButton>(form, "btnCustommap")->isEnabled());
     dialogs.inputAnswers.push_back(std::nullopt);
     form.AddCustomMap();
     ASSERT_EQ(dialogs.asked.size(), 1u);

@@ -21,6 +21,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -247,12 +249,23 @@ TEST_F(SkinFolder, BitmapAndExportNamesStayInsideTheirSkinFolder)
                                               dir.File("home/Skins/outside.bmp") +
                                               "\r\n[ombtnControls]\r\nImage=sub/inside.bmp\r\n"
                                               "[opnlTitle]\r\ntlImage=..\r\ntcImage=sub\\inside.bmp\r\n");
+    TfakePrompts prompts;
     skin.LoadSkinFile(UserSkin("Evil"));
     EXPECT_TRUE(exit->SkinBitmap().isNull());
     EXPECT_TRUE(maximize->SkinBitmap().isNull());
     EXPECT_TRUE(controls->SkinBitmap().isNull());
     EXPECT_TRUE(title->BitmapTopLeft().isNull());
     EXPECT_TRUE(title->BitmapTopCenter().isNull());
+    // Each refused name is told, in the one box of the skin's broken parts.
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    const std::vector<std::string> refused = {
+        "obtnExit: ../outside.bmp (outside",
+        "obtnMaximize: " + dir.File("home/Skins/outside.bmp") + " (outside",
+        "ombtnControls: sub/inside.bmp (outside", "opnlTitle: .. (outside",
+        "opnlTitle: sub\\inside.bmp (outside"};
+    for (const std::string& line : refused)
+        EXPECT_NE(prompts.boxes[0].text.find("\r" + line), std::string::npos) << line;
+    prompts.boxes.clear();
 
     for (const char* name : {"", ".", "..", "../Up", "a/b", "/tmp/abs", "a\\b"})
         EXPECT_EQ(skin.ExportSkin(name), TskinExportResult::Refused) << name;
@@ -262,7 +275,6 @@ TEST_F(SkinFolder, BitmapAndExportNamesStayInsideTheirSkinFolder)
     // An existing skin, the user's or a shipped one, is replaced only when the user agrees.
     dir.Write("bin/Skins/Night/skin.osk", "[Info]\r\nTitle=Shipped Night\r\n");
     const std::string own = dir.Write("home/Skins/Evil/skin.osk", "[Info]\r\nTitle=Mine\r\n");
-    TfakePrompts prompts;
     EXPECT_EQ(skin.ExportSkin("Evil"), TskinExportResult::Declined);
     EXPECT_EQ(skin.ExportSkin("Night"), TskinExportResult::Declined);
     ASSERT_EQ(prompts.boxes.size(), 2u);
@@ -434,7 +446,7 @@ TEST_F(SkinFolder, BrokenSkinsAreNamedAndTheControlsKeepTheirLook)
     dir.Write("home/Skins/Default/skin.osk", "[Colors]\r\nButtonColor=#010203\r\nPanelColor=#040506\r\n");
     dir.Write("home/Skins/Junk/skin.osk", "");
     skin.LoadSkinFile(UserSkin("Junk"));
-    EXPECT_EQ(skin.CurrentSkinFile(), std::string());
+    EXPECT_EQ(skin.CurrentSkinFile(), UserSkin("Default"));
     EXPECT_EQ(skin.ButtonColor(), RGBColor(1, 2, 3));
     const QImage before = Grey(40, 10, 60);
     controls->SetSkinBitmap(before);
@@ -478,6 +490,36 @@ TEST_F(SkinFolder, BrokenSkinsAreNamedAndTheControlsKeepTheirLook)
     EXPECT_EQ(controls->SkinBitmap().width(), 400);
     EXPECT_EQ(controls->size(), QSize(100, 30));
     EXPECT_TRUE(SameImage(title->BitmapTopLeft(), Grey(20, 24, 200)));
+
+    // A skin whose every bitmap is missing loads its colours and names each bitmap in one box.
+    dir.Write("home/Skins/Bare/skin.osk",
+              "[Colors]\r\nButtonColor=#00FF00\r\n[opnlTitle]\r\ntlImage=tl.bmp\r\n"
+              "[obtnExit]\r\nImage=exit.bmp\r\n");
+    prompts.boxes.clear();
+    skin.LoadSkinFile(UserSkin("Bare"));
+    EXPECT_EQ(skin.ButtonColor(), RGBColor(0, 0xFF, 0));
+    EXPECT_TRUE(SameImage(title->BitmapTopLeft(), Grey(20, 24, 200)));
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("\ropnlTitle: tl.bmp (missing)"), std::string::npos);
+    EXPECT_NE(prompts.boxes[0].text.find("\robtnExit: exit.bmp (missing)"), std::string::npos);
+}
+
+TEST_F(SkinFolder, ARefusedSkinLeavesTheCurrentOneUntoldAgain)
+{
+    TfakePrompts prompts;
+    dir.Write("home/Skins/Default/skin.osk",
+              "[Colors]\r\nButtonColor=#010203\r\n[obtnExit]\r\nImage=gone.bmp\r\n");
+    dir.Write("home/Skins/Junk/skin.osk", "no=skin\r\n");
+    // Refused at the first load: the Default skin stands in, its problems told once, and stays current.
+    skin.LoadSkinFile(UserSkin("Junk"));
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_NE(prompts.boxes[1].text.find("obtnExit: gone.bmp"), std::string::npos);
+    EXPECT_EQ(skin.CurrentSkinFile(), UserSkin("Default"));
+    skin.ApplySkinColors(RGBColor(7, 8, 9), RGBColor(7, 8, 9));
+    skin.LoadSkinFile(UserSkin("Junk"));
+    ASSERT_EQ(prompts.boxes.size(), 3u);
+    EXPECT_NE(prompts.boxes[2].text.find(UserSkin("Junk")), std::string::npos);
+    EXPECT_EQ(skin.ButtonColor(), RGBColor(7, 8, 9)) << "the look in use stays, not loaded again";
 }
 
 TEST_F(SkinFolder, AUsersCopyCutOrMissingFilesIsRepairedFromTheShippedSkin)

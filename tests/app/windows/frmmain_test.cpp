@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QTest>
 
 #include <algorithm>
@@ -340,4 +341,47 @@ TEST_F(FrmMainTest, TheClockStyleIsTwoValuedAndTheViewSettingsRoundTrip)
     EXPECT_FALSE(Window().GetShowCoverArt());
     EXPECT_TRUE(Window().GetShowQueueDetails());
     EXPECT_FALSE(Window().GetShowDetailsWhenCoverPresent());
+}
+
+TEST_F(FrmMainTest, ALongSongTitleNeverWidensTheWindowNorSqueezesTheQueue)
+{
+    Start([](TIniFile& ini) {
+        ini.WriteBool("Geometry", "FullScreen", false);
+        ini.WriteInteger("Geometry", "Width", 800);
+        ini.WriteInteger("Geometry", "Height", 600);
+    });
+    Window().show();
+    QCoreApplication::processEvents();
+    TaudioTag song;
+    song.SetFilename("/music/" + std::string(226, 'W') + ".wav");
+    song.SetTitle(std::string(230, 'W'));
+    song.SetArtist(std::string(120, 'M'));
+    // Every layout settled, the splitters' panes held to their least sizes.
+    const auto play = [&](const TaudioTag* playing) {
+        Player().DoPlaybackStart(playing);
+        QCoreApplication::processEvents();
+        for (QSplitter* splitter : Window().findChildren<QSplitter*>())
+            splitter->refresh();
+        QCoreApplication::processEvents();
+    };
+    TaudioTag shortSong;
+    shortSong.SetFilename("/music/Short.wav");
+    shortSong.SetTitle("Short");
+    for (const bool fullScreen : {false, true}) {
+        Window().SetFullScreen(fullScreen);
+        play(&shortSong);
+        const QRect bounds = Window().geometry();
+        const int queueWidth = Window().QueueList()->width();
+        play(&song);
+        EXPECT_EQ(Window().geometry(), bounds) << fullScreen;
+        EXPECT_EQ(Window().QueueList()->width(), queueWidth) << fullScreen;
+        EXPECT_EQ(Text("lblTrack"), song.Title()) << "the label holds the whole title, cut where it shows";
+        play(nullptr);
+    }
+    TIniFile ini(Window().GetSettingsFile());
+    Window().SaveSettings(ini);
+    const int details = ini.ReadInteger("Geometry", "QueueDetailsWidth", -1);
+    play(&song);
+    Window().SaveSettings(ini);
+    EXPECT_EQ(ini.ReadInteger("Geometry", "QueueDetailsWidth", -1), details);
 }

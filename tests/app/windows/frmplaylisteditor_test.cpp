@@ -265,8 +265,19 @@ TEST_F(PlaylistEditor, TrackCommandsEditTheListAndKeepTheSelection)
     ThtmlListBox* box = editor.PlaylistBox();
     const std::vector<std::string> before = Files(*list);
 
+    // A current line nobody highlighted: Move Up and Move Down are off and move nothing.
+    box->clearSelection();
     box->SetItemIndex(2);
+    ASSERT_FALSE(box->Selected(2));
+    for (const char* name : {"actnMoveUp", "actnMoveDown"})
+        EXPECT_FALSE(editor.Action(name)->isEnabled()) << name;
+    editor.MoveUp();
+    EXPECT_EQ(Files(*list), before);
+    editor.MoveDown();
+    EXPECT_EQ(Files(*list), before);
+
     box->SetSelected(2, true);
+    EXPECT_TRUE(editor.Action("actnMoveUp")->isEnabled());
     editor.MoveUp();
     EXPECT_EQ(list->GetItem(1)->Filename(), before[2]);
     EXPECT_EQ(box->ItemIndex(), 1);
