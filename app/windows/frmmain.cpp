@@ -108,10 +108,6 @@ TdaskelLabel* TfrmMain::DetailLabel(const char* name, const QString& text, int t
         label->setObjectName(platform::ToQString(name));
     label->setProperty("Tag", tag);
     label->SetFontColor(clWhite);
-    // A value (a song's title, a playlist's name) takes the room its panel has and is cut there: a set
-    // least width stands for the text's, which would widen the panel, squeeze the queue or grow the window.
-    if (*name)
-        label->setMinimumWidth(1);
     return label;
 }
 
@@ -147,7 +143,8 @@ void TfrmMain::BuildDetails()
     track->addLayout(technical, line++, 1);
     track->setColumnStretch(1, 1);
     track->setRowStretch(line, 1);
-    row->addLayout(track, 3);
+    // The counts keep the room their numbers need; the playing song's column takes what is left.
+    row->addLayout(track, 1);
 
     AddCountPanel(*row, "Queue Details",
                   {{"Track Count :", "lblQueueCount", &lblQueueCount},
@@ -165,6 +162,11 @@ void TfrmMain::BuildDetails()
     lblPlaylistDuration->SetCaption(platform::ToQString(SecondsToHMS(0)));
     lblGlobalDuration->SetCaption(platform::ToQString(SecondsToHMS(0)));
     lblActiveList->SetCaption(platform::ToQString(kNone));
+    // The playing song's values and the playlist's name are cut in the room their panel has: a least width of
+    // the whole text would widen the panel, squeeze the queue or the counts, or grow the window.
+    for (QWidget* label : {lblTrack, lblArtist, lblAlbum, lblDuration, lblMode, lblBitrate, lblSampleRate,
+                           lblFileType, lblActiveList})
+        label->setMinimumWidth(1);
 }
 
 void TfrmMain::AddCountPanel(QHBoxLayout& row, const char* heading, std::initializer_list<TdetailLine> lines)
@@ -181,7 +183,7 @@ void TfrmMain::AddCountPanel(QHBoxLayout& row, const char* heading, std::initial
     }
     grid->setRowStretch(at, 1);
     grid->setColumnStretch(1, 1);
-    row.addLayout(grid, 1);
+    row.addLayout(grid, 0);
 }
 
 void TfrmMain::FormCreate()

@@ -167,8 +167,10 @@ void TfrmSkinnedJukeboxApp::LoadPanelSizes(const TIniFile& ini)
 {
     trackListWidth_ = ReadExtent(ini, kGeometry, "TrackListWidth", PrimaryScreenRect().width() / 2, 0);
     queueListHeight_ = ReadExtent(ini, kGeometry, "QueueListHeight", Pane(Splitter("tsQueue"), 1, 0), 0);
+    // The details cut a long title in the room they have, so a first start gives them room for a usual one.
     queueDetailsWidth_ =
-        ReadExtent(ini, kGeometry, "QueueDetailsWidth", Pane(Splitter("tsQueueList"), 1, 0), 0);
+        ReadExtent(ini, kGeometry, "QueueDetailsWidth",
+                   std::max(Pane(Splitter("tsQueueList"), 1, 0), PrimaryScreenRect().width() * 2 / 5), 0);
     // A hidden window's splitters have no sizes of their own yet: the panes are set once it shows.
     panesPending_ = true;
     if (isVisible())

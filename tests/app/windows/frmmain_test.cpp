@@ -376,6 +376,10 @@ TEST_F(FrmMainTest, ALongSongTitleNeverWidensTheWindowNorSqueezesTheQueue)
         EXPECT_EQ(Window().geometry(), bounds) << fullScreen;
         EXPECT_EQ(Window().QueueList()->width(), queueWidth) << fullScreen;
         EXPECT_EQ(Text("lblTrack"), song.Title()) << "the label holds the whole title, cut where it shows";
+        for (const char* count : {"lblQueueDuration", "lblPlaylistDuration", "lblGlobalDuration"}) {
+            const auto* label = Window().findChild<QWidget*>(QString::fromLatin1(count));
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << count << " stays whole";
+        }
         play(nullptr);
     }
     TIniFile ini(Window().GetSettingsFile());
