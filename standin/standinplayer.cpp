@@ -15,13 +15,17 @@ namespace {
 // How often a playing song is checked for its end, in real milliseconds.
 constexpr int kTickMs = 10;
 
-// A name that another program hands over must be a file that is there; a name with a NUL in it is not
-// the file the system would open.
-bool IsFile(const std::string& fileName)
+// A name that another program hands over must be a regular file or no file at all: a name that is not
+// there is an entry played past, as a playlist's line for a missing file is (the jukebox hands its dummy
+// entry so when it cannot write its hand-over list). A folder, a FIFO or a device is refused, and so is a
+// name with a NUL in it, which is not the file the system would open.
+bool IsFileName(const std::string& fileName)
 {
+    if (fileName.empty() || fileName.find('\0') != std::string::npos)
+        return false;
     std::error_code ec;
-    return !fileName.empty() && fileName.find('\0') == std::string::npos &&
-           std::filesystem::is_regular_file(fileName, ec);
+    const std::filesystem::file_type type = std::filesystem::status(fileName, ec).type();
+    return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found;
 }
 
 } // namespace
@@ -51,7 +55,7 @@ std::int32_t TstandinPlayer::HandleCopyData(std::intptr_t tag, const std::string
     std::string fileName = data;
     while (!fileName.empty() && fileName.back() == '\0')
         fileName.pop_back();
-    if (!IsFile(fileName))
+    if (!IsFileName(fileName))
         return 0;
     return playlist_.Append(fileName) ? 1 : 0;
 }

@@ -6,10 +6,12 @@
 #include "core/jukebox/customjukeboxlist.h"
 #include "core/player/custommediaplayer.h"
 #include "core/player/custommediaplayerevents.h"
+#include "core/player/mediaplaystate.h"
 #include "core/reports/audiotaghistorylist.h"
 #include "core/songs/audiotaglist.h"
 #include "core/songs/streamwriter.h"
 #include "core/util/orvanexutils.h"
+#include "core/util/promptservice.h"
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -184,7 +186,9 @@ void TcustomJukebox::SaveStacker()
     ForceDataFolder();
     TstreamWriter stream;
     stacker_->SaveToStream(stream);
-    WriteDataFile(GetStackerFileName(), stream.Bytes());
+    const std::string fileName = GetStackerFileName();
+    WriteDataFile(fileName, stream.Bytes());
+    Saved(fileName);
 }
 
 void TcustomJukebox::SaveQueue()
@@ -192,7 +196,9 @@ void TcustomJukebox::SaveQueue()
     ForceDataFolder();
     TstreamWriter stream;
     queue_->SaveToStream(stream);
-    WriteDataFile(GetQueueFileName(), stream.Bytes());
+    const std::string fileName = GetQueueFileName();
+    WriteDataFile(fileName, stream.Bytes());
+    Saved(fileName);
 }
 
 void TcustomJukebox::SavePlaylist()
@@ -200,12 +206,21 @@ void TcustomJukebox::SavePlaylist()
     ForceDataFolder();
     TstreamWriter stream;
     playlist_->SaveToStream(stream);
-    WriteDataFile(GetPlaylistFileName(), stream.Bytes());
+    const std::string fileName = GetPlaylistFileName();
+    WriteDataFile(fileName, stream.Bytes());
+    Saved(fileName);
 }
 
 void TcustomJukebox::WriteDataFile(const std::string& fileName, std::string_view bytes)
 {
     platform::WriteFileAtomically(fileName, bytes);
+}
+
+std::exception_ptr TcustomJukebox::Untold(const std::string& fileName, std::exception_ptr failure)
+{
+    if (!failure || !toldFailures_.insert(fileName).second)
+        return nullptr;
+    return failure;
 }
 
 void TcustomJukebox::SaveSettings(TIniFile& ini, const std::string& section)
@@ -231,13 +246,14 @@ TaudioTag* TcustomJukebox::GetNextTag()
     chosenSource_ = jsNone;
     TaudioTag* candidate = nullptr;
     TjukeboxSource source = jsNone;
+    int passedOver = 0;
 
-    if (queue_->Active() && queue_->GetCount() > 0) {
-        candidate = queue_->GetItem(0);
+    if (queue_->Active()) {
+        candidate = PlayableQueueHead(passedOver);
         source = jsQueue;
     }
     if (candidate == nullptr) {
-        candidate = PlayableTag(*stackerPlayList_);
+        candidate = PlayableTag(*stackerPlayList_, jsStacker, passedOver);
         if (candidate != nullptr) {
             if (const TaudioTagList* list = StackerListOf(candidate))
                 chosenStackerListName_ = list->Title();
@@ -245,22 +261,110 @@ TaudioTag* TcustomJukebox::GetNextTag()
         }
     }
     if (candidate == nullptr) {
-        candidate = PlayableTag(*playlist_);
+        candidate = PlayableTag(*playlist_, jsPlaylist, passedOver);
         source = jsPlaylist;
     }
     if (candidate == nullptr) {
         if (TaudioTagList* active = LiveActivePreloadedList())
-            candidate = PlayableTag(*active);
+            candidate = PlayableTag(*active, jsActivePreloadedList, passedOver);
         source = jsActivePreloadedList;
     }
     if (candidate == nullptr) {
-        candidate = PlayableTag(*randomPlayList_);
+        candidate = PlayableTag(*randomPlayList_, jsRandomPlayList, passedOver);
         source = jsRandomPlayList;
     }
 
     chosenTag_ = candidate;
     chosenSource_ = candidate != nullptr ? source : jsNone;
+    NoteChoice(candidate != nullptr, passedOver);
     return candidate;
+}
+
+bool TcustomJukebox::Playable(const TaudioTag& song) const
+{
+    return player_ == nullptr || player_->SongFileExists(song);
+}
+
+TaudioTag* TcustomJukebox::PlayableTag(TaudioTagList& list, TjukeboxSource source, int& passedOver)
+{
+    return list.CurrentTagWhere([&](const TaudioTag& song) {
+        if (Playable(song)) {
+            skipped_.Found(song.Filename());
+            return true;
+        }
+        ++passedOver;
+        skipped_.Add(source, song.Filename());
+        return false;
+    });
+}
+
+TaudioTag* TcustomJukebox::PlayableQueueHead(int& passedOver)
+{
+    const int count = queue_->GetCount();
+    int missing = 0;
+    for (; missing < count && !Playable(*queue_->GetItem(missing)); ++missing)
+        skipped_.Add(jsQueue, queue_->GetItem(missing)->Filename());
+    if (missing < count)
+        skipped_.Found(queue_->GetItem(missing)->Filename());
+    if (missing > 0) {
+        passedOver += missing;
+        const platform::TValueGuard choosing(choosing_, true);
+        // A save that fails here cannot go to the player, which is asking for its song: it is told apart.
+        const std::exception_ptr failure = Attempt([&] {
+            platform::TUpdateGuard<TaudioTagList> update(*queue_);
+            for (int i = 0; i < missing; ++i)
+                queue_->Delete(0);
+            update.End();
+        });
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& error) {
+                Tell(error.what(), nullptr, true);
+            } catch (...) {
+                Tell("The queue could not be saved.", nullptr, true);
+            }
+        }
+    }
+    return queue_->GetCount() > 0 ? queue_->GetItem(0) : nullptr;
+}
+
+void TcustomJukebox::NoteChoice(bool found, int passedOver)
+{
+    if (found || passedOver == 0 || player_ == nullptr || !player_->PlaybackWanted())
+        return;
+    stalled_ = true;
+    if (std::exchange(stallTold_, true))
+        return;
+    Tell(skipped_.NothingToPlayText(), TskippedSongs::kNothingCaption, false);
+    skipped_.Clear();
+}
+
+void TcustomJukebox::RestartIfStalled()
+{
+    if (!stalled_ || chosenTag_ == nullptr || player_ == nullptr)
+        return;
+    stalled_ = false;
+    if (player_->PlaybackWanted() && player_->GetState() == mpsStopped)
+        player_->Play();
+}
+
+void TcustomJukebox::TellSkipped()
+{
+    if (skipped_.Empty())
+        return;
+    Tell(skipped_.Text(), TskippedSongs::kCaption, false);
+    skipped_.Clear();
+}
+
+void TcustomJukebox::Tell(const std::string& text, const char* caption, bool error)
+{
+    const std::string title = caption != nullptr ? caption : ApplicationTitle();
+    const TmessageIcon icon = error ? TmessageIcon::Error : TmessageIcon::Warning;
+    if (player_)
+        player_->Tell(text, title, icon);
+    else
+        ShowMessageBox(text, title, TmessageButtons::Ok, icon);
 }
 
 TaudioTagList* TcustomJukebox::StackerListOf(const TaudioTag* song) const
@@ -278,9 +382,14 @@ void TcustomJukebox::SongStarted(const TaudioTag* tag)
         playingTag_ = nullptr;
         return;
     }
+    stalled_ = false;
+    // Queued songs alone do not show that the lists play again.
+    if (playingSource_ != jsQueue)
+        stallTold_ = false;
     std::unique_ptr<TaudioTag> clone = tag->Clone();
     const std::string name = tag->Filename();
 
+    // A failing queue.dat comes back from the queue's change handler only when it is to be told.
     const std::exception_ptr moveFailure = Attempt([&] { MoveSourceOn(name); });
 
     TaudioTag* copy = clone.get();
@@ -291,16 +400,20 @@ void TcustomJukebox::SongStarted(const TaudioTag* tag)
     playingTag_ = copy;
 
     std::exception_ptr historyFailure;
-    if (writeHistory_)
-        historyFailure = Attempt([&] { history_->SaveToTextFile(GetHistoryFileName()); });
-    // A disk that stays full would fail at every song: it is told once, until a save works again.
-    const bool queueSaved = playingSource_ == jsQueue && autoSaveQueue_ && !moveFailure;
-    if ((writeHistory_ && !historyFailure) || queueSaved)
-        startSaveFailureTold_ = false;
-    if (!moveFailure && !historyFailure)
+    if (writeHistory_) {
+        const std::string historyFile = GetHistoryFileName();
+        historyFailure = Attempt([&] { history_->SaveToTextFile(historyFile); });
+        if (!historyFailure)
+            Saved(historyFile);
+        else if (!moveFailure)
+            historyFailure = Untold(historyFile, historyFailure);
+        else
+            historyFailure = nullptr; // one box a start: told at a later one
+    }
+    if (!moveFailure && !historyFailure) {
+        TellSkipped();
         return;
-    if (std::exchange(startSaveFailureTold_, true))
-        return;
+    }
     RethrowIf(moveFailure);
     RethrowIf(historyFailure);
 }
@@ -311,37 +424,12 @@ void TcustomJukebox::SongMissing(const TaudioTag* tag)
         return;
     const std::string playingList = playingStackerListName_;
     const std::string name = tag->Filename();
-    missingFiles_.insert(name);
+    skipped_.Add(chosenSource_, name);
     {
         const platform::TValueGuard source(playingSource_, chosenSource_);
         MoveSourceOn(name);
     }
     playingStackerListName_ = playingList;
-}
-
-TaudioTag* TcustomJukebox::PlayableTag(TaudioTagList& list)
-{
-    TaudioTag* song = list.CurrentTag();
-    for (int left = list.GetCount(); song != nullptr && KnownMissing(*song); --left) {
-        if (left == 0)
-            return nullptr;
-        list.NextTag();
-        song = list.CurrentTag();
-    }
-    return song;
-}
-
-bool TcustomJukebox::KnownMissing(const TaudioTag& song)
-{
-    if (missingFiles_.empty())
-        return false;
-    const auto found = missingFiles_.find(song.Filename());
-    if (found == missingFiles_.end())
-        return false;
-    if (!FileExistsNoError(song.Filename()))
-        return true;
-    missingFiles_.erase(found); // back again (a disc plugged in)
-    return false;
 }
 
 void TcustomJukebox::MoveSourceOn(const std::string& name)
@@ -523,8 +611,10 @@ std::string TcustomJukebox::GetStackerFileName() const
 
 void TcustomJukebox::PreloadNext()
 {
-    if (player_)
-        player_->PreloadNext();
+    if (!player_)
+        return;
+    player_->PreloadNext();
+    RestartIfStalled();
 }
 
 void TcustomJukebox::ForceDataFolder() const
@@ -537,8 +627,9 @@ void TcustomJukebox::QueueChange()
     chosenTag_ = nullptr;
     std::exception_ptr failure;
     if (autoSaveQueue_ && !queueLoading_)
-        failure = Attempt([this] { SaveQueue(); });
-    PreloadNext();
+        failure = Untold(GetQueueFileName(), Attempt([this] { SaveQueue(); }));
+    if (!choosing_)
+        PreloadNext();
     DoQueueChange();
     RethrowIf(failure);
 }
@@ -548,7 +639,7 @@ void TcustomJukebox::PlaylistChange()
     chosenTag_ = nullptr;
     std::exception_ptr failure;
     if (autoSavePlaylist_ && !playlistLoading_)
-        failure = Attempt([this] { SavePlaylist(); });
+        failure = Untold(GetPlaylistFileName(), Attempt([this] { SavePlaylist(); }));
     PreloadNext();
     DoPlaylistChange();
     RethrowIf(failure);
@@ -558,7 +649,7 @@ void TcustomJukebox::StackerChange()
 {
     std::exception_ptr failure;
     if (autoSaveStacker_ && !stackerLoading_)
-        failure = Attempt([this] { SaveStacker(); });
+        failure = Untold(GetStackerFileName(), Attempt([this] { SaveStacker(); }));
     RebuildStackerList();
     DoStackerChange();
     RethrowIf(failure);
@@ -574,7 +665,7 @@ void TcustomJukebox::StackerListChange(TaudioTagList* list)
 {
     std::exception_ptr failure;
     if (autoSaveStacker_ && !stackerLoading_)
-        failure = Attempt([this] { SaveStacker(); });
+        failure = Untold(GetStackerFileName(), Attempt([this] { SaveStacker(); }));
     RebuildStackerList();
     DoStackerListChange(list);
     RethrowIf(failure);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/jukebox/jukeboxsource.h"
+#include "core/jukebox/skippedsongs.h"
 #include "core/util/componentlink.h"
 
-#include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,21 +23,16 @@ class TcustomMediaPlayerEvents;
 class TIniFile;
 class TtagListRules;
 
-// Where a chosen or playing song came from; stored as one byte in this numbering.
-enum TjukeboxSource : std::uint8_t
-{
-    jsNone = 0,
-    jsRandomPlayList = 1,
-    jsQueue = 2,
-    jsPlaylist = 3,
-    jsActivePreloadedList = 4,
-    jsStacker = 5,
-};
-
 // The playing jukebox: the lists songs are played from (queue, own playlist, stacker, random-play list, the
 // active saved playlist), the play history and the choice of the next song. Owned by its library, which it
 // reaches through a link. It owns the player it is given; every change of its lists asks the player to
 // prepare its next song, so the song waiting in the player always follows the lists.
+//
+// Songs whose files the player cannot find are passed over in every source, any number of them, each looked
+// at once a choice. The user hears of them once a run, when the music moves past them (the next start),
+// through the player's Tell; songs of the random-play list, which nobody chose, go untold. When no source
+// holds a song that can be played while music is wanted, the user is told once, and the music starts again
+// by itself at the next list change that brings a playable song.
 class TcustomJukebox
 {
 public:
@@ -126,13 +123,12 @@ public:
     virtual void Refresh() = 0;
 
     // The song to play next: the queue head, else the stacker, the own playlist, the active saved playlist,
-    // the random-play list. Removes and advances nothing (but past songs found missing, see SongMissing):
-    // the same song comes again until SongStarted.
+    // the random-play list. Removes and advances nothing but songs whose files are missing (queued ones
+    // leave the queue): the same song comes again until SongStarted.
     TaudioTag* GetNextTag();
     // A song began (the player's copy): moves its source on when its current song has the same file name
     // (exact comparison), puts a copy into History and rewrites history.txt. A failed save of queue.dat or
-    // history.txt is rethrown after all of that is done, once: the following starts stay quiet until a save
-    // succeeds again.
+    // history.txt is rethrown after all of that is done. Songs passed over since the last start are told.
     void SongStarted(const TaudioTag* tag);
     // The player found the chosen song's file missing: its source moves past it, as after a start but
     // without history, so that the next request gets the following song.
@@ -176,6 +172,11 @@ protected:
     // Puts bytes in place of a data file through a temporary file; throws EFileError and leaves the old
     // file as it was on failure.
     virtual void WriteDataFile(const std::string& fileName, std::string_view bytes);
+    // The first failure of an automatic save of the file since a save of it last worked, marked as told;
+    // nullptr for none, and for one told before: a file that keeps failing (a full disk) is told once.
+    std::exception_ptr Untold(const std::string& fileName, std::exception_ptr failure);
+    // A save of the file worked: its next failure is told again.
+    void Saved(const std::string& fileName) { toldFailures_.erase(fileName); }
 
     void DoQueueChange();
     void DoPlaylistChange();
@@ -199,11 +200,20 @@ private:
     TaudioTagList* StackerListOf(const TaudioTag* song) const;
     // Moves PlayingSource on past the song of that file name.
     void MoveSourceOn(const std::string& name);
-    // The list's current song, moving past songs whose files the player found missing (one round at
-    // most); nullptr when no other is left.
-    TaudioTag* PlayableTag(TaudioTagList& list);
-    // True while a song's file found missing is still missing.
-    bool KnownMissing(const TaudioTag& song);
+    // The song's file is there for the player (always, without a player).
+    bool Playable(const TaudioTag& song) const;
+    // The list's current song, moved past songs that cannot be played (one round at most); nullptr when
+    // none is left. Adds to passedOver what it moved past.
+    TaudioTag* PlayableTag(TaudioTagList& list, TjukeboxSource source, int& passedOver);
+    // The queue's head once songs that cannot be played are taken out.
+    TaudioTag* PlayableQueueHead(int& passedOver);
+    // After a choice: with nothing to play but songs passed over while music is wanted, says so once.
+    void NoteChoice(bool found, int passedOver);
+    // After a list change: music that stopped for want of a playable song goes on when one came.
+    void RestartIfStalled();
+    // Tells of the songs passed over since the last time, when any were chosen by someone.
+    void TellSkipped();
+    void Tell(const std::string& text, const char* caption, bool error);
     std::string DataFile(const char* name) const;
     void UnbindLists();
 
@@ -214,9 +224,16 @@ private:
     std::unique_ptr<TaudioTagList> randomPlayList_;
     TcomponentLink<TcustomJukeboxEvents> events_;
     std::unique_ptr<TcustomMediaPlayer> player_;
-    bool startSaveFailureTold_ = false;
-    // Files the player found missing; their songs are passed over while the files stay missing.
-    std::unordered_set<std::string> missingFiles_;
+    // Data files whose failing automatic save has been told and has not worked since.
+    std::unordered_set<std::string> toldFailures_;
+    TskippedSongs skipped_;
+    // The music stopped for want of a playable song: the next list change that brings one starts it.
+    bool stalled_ = false;
+    // The user has heard that nothing can be played; said again once the lists have played by themselves
+    // (not only queued songs) since.
+    bool stallTold_ = false;
+    // Set while GetNextTag runs: the queue it empties of missing songs does not ask the player again.
+    bool choosing_ = false;
     TaudioTag* chosenTag_ = nullptr;  // link
     TaudioTag* playingTag_ = nullptr; // owned by history_
     std::unique_ptr<TaudioTagHistoryList> history_;

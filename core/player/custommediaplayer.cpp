@@ -1,6 +1,8 @@
 #include "core/player/custommediaplayer.h"
 
 #include "core/player/custommediaplayerevents.h"
+#include "core/songs/audiotag.h"
+#include "core/util/orvanexutils.h"
 #include "platform/inifile.h"
 
 TcustomMediaPlayerEvents* TcustomMediaPlayer::Events() const
@@ -95,4 +97,19 @@ void TcustomMediaPlayer::Initialise(platform::TWindowHandle /*ownerWindow*/)
 void TcustomMediaPlayer::Uninitialise()
 {
     DoUninitialise();
+}
+
+bool TcustomMediaPlayer::SongFileExists(const TaudioTag& aTag)
+{
+    return FileExistsNoError(aTag.Filename());
+}
+
+bool TcustomMediaPlayer::PlaybackWanted() const
+{
+    return false;
+}
+
+void TcustomMediaPlayer::Tell(const std::string& text, const std::string& caption, TmessageIcon icon)
+{
+    ShowMessageBox(text, caption, TmessageButtons::Ok, icon);
 }

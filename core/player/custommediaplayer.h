@@ -2,6 +2,7 @@
 
 #include "core/player/mediaplaystate.h"
 #include "core/util/componentlink.h"
+#include "core/util/promptservice.h"
 #include "platform/windowmessages.h"
 
 #include <cstdint>
@@ -83,6 +84,13 @@ public:
     // Fetches the next song through DoGetNextTagger and prepares it ahead of time; the playing jukebox
     // calls this after every change of its lists.
     virtual void PreloadNext() = 0;
+
+    // Whether the song's file is there to be played; the jukebox passes over songs whose file is not.
+    virtual bool SongFileExists(const TaudioTag& aTag);
+    // The user asked for music (play, next, a song) and has not stopped it since. False here.
+    virtual bool PlaybackWanted() const;
+    // An Ok box for the user at a moment that holds up no song; here at once.
+    virtual void Tell(const std::string& text, const std::string& caption, TmessageIcon icon);
 
 private:
     std::string workingFolder_;

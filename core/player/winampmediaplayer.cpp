@@ -1,5 +1,6 @@
 #include "core/player/winampmediaplayer.h"
 
+#include "core/player/custommediaplayerevents.h"
 #include "core/songs/audiotag.h"
 #include "core/songs/audiotaglist.h"
 #include "core/timers/mainthread.h"
@@ -30,10 +31,13 @@ namespace {
 
 constexpr std::uint32_t kPollInterval = 500;
 constexpr int kLookStepMs = 10;
-// Hand-overs one request may run: retries after errors, and a fresh choice after a list change that
-// arrived while a song was being handed over.
+// Hand-overs one request may run: retries after errors, a fresh choice after a list change that arrived
+// while a song was being handed over, and after a file that went missing since the jukebox chose it (the
+// jukebox itself passes over any number of missing songs).
 constexpr int kHandOverRounds = 3;
 constexpr const char* kHandOverFile = "winamp.m3u";
+// The entry Winamp passes over before the song, as in the hand-over file.
+constexpr const char* kDummyEntry = "DoesNotExist";
 constexpr const char* kHandOverError = "The song could not be handed to Winamp.";
 constexpr const char* kUnknownError = "An unknown error occurred.";
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Winamp";
@@ -147,11 +151,19 @@ void TwinampMediaPlayer::PlayTag(const TaudioTag* aTag)
         return;
     }
     declined_ = false;
+    playing_ = true;
     // The song that may have begun since the last tick is replaced below: its start must not get lost.
     ReportUnseenStart();
     // The song becomes the prepared one, so that its start is reported with it.
     preparedTag_ = aTag != nullptr ? aTag->Clone() : nullptr;
-    if (!EnqueueTag(preparedTag_.get())) {
+    missingFile_ = false;
+    const bool handedOver = EnqueueTag(preparedTag_.get());
+    if (missingFile_) {
+        // Asked for by name: told, and the jukebox's next song takes its place again.
+        TellMissing(*preparedTag_);
+        preparedTag_ = nullptr;
+    }
+    if (!handedOver || missingFile_) {
         PreloadNextTag();
         return;
     }
@@ -203,6 +215,8 @@ void TwinampMediaPlayer::DoPlaybackFinished(const TaudioTag* aTag)
 void TwinampMediaPlayer::Play()
 {
     declined_ = false;
+    // Wanted before the song is asked for: the jukebox tells of an empty choice only when music is wanted.
+    playing_ = true;
     Reconnect();
     const TmediaPlayState state = GetState();
     if (state == mpsPlaying)
@@ -287,6 +301,11 @@ void TwinampMediaPlayer::Uninitialise()
 void TwinampMediaPlayer::PreloadNext()
 {
     PreloadNextTag();
+}
+
+bool TwinampMediaPlayer::PlaybackWanted() const
+{
+    return playing_;
 }
 
 std::int32_t TwinampMediaPlayer::SendToWinamp(std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam)
@@ -423,14 +442,32 @@ bool TwinampMediaPlayer::PreloadNextTag()
         pendingPreload_ = true;
         return preparedTag_ != nullptr;
     }
+    std::string failure;
+    std::unique_ptr<TaudioTag> untoldMissing;
+    {
+        // Boxes asked for meanwhile (the jukebox's among them) wait until the song is handed over.
+        const std::shared_ptr<TtellState> tell = tell_;
+        const platform::TValueGuard busy(tell->busy, true);
+        PrepareNext(failure, untoldMissing);
+    }
+    if (untoldMissing)
+        TellMissing(*untoldMissing);
+    if (!failure.empty())
+        TellError(failure);
+    TellStartFailure();
+    RunPendingPlay();
+    return preparedTag_ != nullptr;
+}
+
+void TwinampMediaPlayer::PrepareNext(std::string& failure, std::unique_ptr<TaudioTag>& untoldMissing)
+{
     // Winamp may have moved on to the prepared song since the last tick; the hand-over below would hide
     // that start from the poll, so it is reported first.
     ReportUnseenStart();
-    std::string failure;
-    // A song whose file is missing is told and skipped: the lists, told through FileNotFound, move past it
-    // and the next source's song is asked for. Offered again, it is not told twice; one box per request.
+    // A song whose file is missing is skipped: the lists, told through FileNotFound, move past it and the
+    // next source's song is asked for. Without a handler to do that, the first is told.
+    const bool hostSkips = Events() != nullptr && Events()->OnFileNotFound;
     std::string missing;
-    const platform::TScopeExit toldOnce([this] { missingTold_ = false; });
     for (int round = 0; round < kHandOverRounds; ++round) {
         pendingPreload_ = false;
         failure.clear();
@@ -445,8 +482,9 @@ bool TwinampMediaPlayer::PreloadNextTag()
         if (preparedTag_ && !EnqueueTag(preparedTag_.get(), &failure))
             continue;
         if (missingFile_) {
-            missingTold_ = true;
             missing = preparedTag_->Filename();
+            if (!hostSkips && !untoldMissing)
+                untoldMissing = std::move(preparedTag_);
             preparedTag_ = nullptr;
             continue;
         }
@@ -454,11 +492,6 @@ bool TwinampMediaPlayer::PreloadNextTag()
             break;
     }
     pendingPreload_ = false;
-    if (!failure.empty())
-        TellError(failure);
-    TellStartFailure();
-    RunPendingPlay();
-    return preparedTag_ != nullptr;
 }
 
 bool TwinampMediaPlayer::EnqueueTag(const TaudioTag* tag, std::string* failure)
@@ -482,21 +515,12 @@ bool TwinampMediaPlayer::HandOver(const TaudioTag* tag, std::string* failure)
         ProcessMessages();
         if (tag == nullptr || !Polling())
             return true;
-        if (FileExistsNoError(tag->Filename())) {
-            const std::string m3u = HandOverFileName();
-            handOverList_->Clear();
-            handOverList_->AddCopy(tag);
-            const platform::TScopeExit emptyAfter([this] { handOverList_->Clear(); });
-            std::error_code ec;
-            std::filesystem::remove(m3u, ec);
-            handOverList_->ExportM3U(m3u, false, true, true, "\r\n");
-            AddToWinamp(m3u);
+        if (SongFileExists(*tag)) {
+            AddFilesToWinamp(HandOverFiles(*tag));
             // Onto the dummy entry: Winamp reaches the song when the current one ends.
             SetPlaylistIndex(0);
             lastPlaylistIndex_ = 0;
         } else {
-            if (!missingTold_)
-                Tell(MissingFileText(tag->Filename()), "Could not locate file", TmessageIcon::Warning);
             missingFile_ = true;
             DoFileNotFound(tag);
         }
@@ -512,11 +536,37 @@ bool TwinampMediaPlayer::HandOver(const TaudioTag* tag, std::string* failure)
     return true;
 }
 
+std::vector<std::string> TwinampMediaPlayer::HandOverFiles(const TaudioTag& tag)
+{
+    try {
+        const std::string m3u = HandOverFileName();
+        handOverList_->Clear();
+        handOverList_->AddCopy(&tag);
+        const platform::TScopeExit emptyAfter([this] { handOverList_->Clear(); });
+        std::error_code ec;
+        std::filesystem::remove(m3u, ec);
+        handOverList_->ExportM3U(m3u, false, true, true, "\r\n");
+        return {m3u};
+    } catch (const std::exception&) {
+        // A full disk, or a working folder that cannot be made: the list is only a vehicle. Told nowhere,
+        // as nothing is lost; the files the user keeps tell of the disk themselves.
+        return {JoinPath(HandOverFolder(), kDummyEntry), tag.Filename()};
+    }
+}
+
 void TwinampMediaPlayer::AddToWinamp(const std::string& m3u)
+{
+    AddFilesToWinamp({m3u});
+}
+
+void TwinampMediaPlayer::AddFilesToWinamp(const std::vector<std::string>& files)
 {
     if (FindWinampWindow(true) == 0)
         return;
-    if (!ShellOpen("\"" + GetWinampExe() + "\"", "/add \"" + m3u + "\"", "\"" + winampPath_ + "\""))
+    std::string parameters = "/add";
+    for (const std::string& file : files)
+        parameters += " \"" + file + "\"";
+    if (!ShellOpen("\"" + GetWinampExe() + "\"", parameters, "\"" + winampPath_ + "\""))
         return;
     // Bounded: Winamp may close or refuse the file meanwhile. After a time-out Winamp simply holds no song.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(addTimeout_);
@@ -540,7 +590,7 @@ void TwinampMediaPlayer::PollWinamp()
 {
     // A timer tick: whatever goes wrong in it is told here, not thrown into the event loop.
     const std::shared_ptr<TtellState> tell = tell_;
-    const platform::TValueGuard tick(tell->inTick, true);
+    const platform::TValueGuard tick(tell->busy, true);
     try {
         Poll();
     } catch (const std::exception& error) {
@@ -592,13 +642,19 @@ void TwinampMediaPlayer::Poll()
 
 std::string TwinampMediaPlayer::HandOverFileName() const
 {
+    const std::string folder = HandOverFolder();
+    platform::ForceDirectories(folder);
+    return JoinPath(folder, kHandOverFile);
+}
+
+std::string TwinampMediaPlayer::HandOverFolder() const
+{
     std::string folder = WorkingFolder().empty() ? platform::DataFolder() : WorkingFolder();
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
     if (!ec)
         folder = absolute.lexically_normal().string();
-    platform::ForceDirectories(folder);
-    return JoinPath(folder, kHandOverFile);
+    return folder;
 }
 
 bool TwinampMediaPlayer::Polling() const
@@ -668,19 +724,25 @@ void TwinampMediaPlayer::TellError(const std::string& text)
     Tell(text, ApplicationTitle(), TmessageIcon::Error);
 }
 
+void TwinampMediaPlayer::TellMissing(const TaudioTag& tag)
+{
+    Tell(MissingFileText(tag.Filename()), "Could not locate file", TmessageIcon::Warning);
+}
+
 void TwinampMediaPlayer::Tell(const std::string& text, const std::string& caption, TmessageIcon icon)
 {
     // The box runs the event loop, and with it further ticks: one box at a time, and what goes wrong
     // meanwhile is not stacked on top of it.
     if (tell_->telling)
         return;
-    if (!tell_->inTick || mainThread_ == nullptr) {
+    if (!tell_->busy || mainThread_ == nullptr) {
         const platform::TValueGuard telling(tell_->telling, true);
         ShowMessageBox(text, caption, TmessageButtons::Ok, icon);
         return;
     }
     // A tick is one step of the poll's thread, which waits for it: a box opened inside it would hold up
-    // the poll, and with it the next song, until the user answers.
+    // the poll, and with it the next song, until the user answers. Inside the preparing of a song, the
+    // box's event loop would run ticks that prepare another one in the middle of it.
     tell_->telling = true;
     TellOutsideTicks(tell_, mainThread_, text, caption, icon);
 }
@@ -689,7 +751,7 @@ void TwinampMediaPlayer::TellOutsideTicks(const std::shared_ptr<TtellState>& sta
                                           std::string text, std::string caption, TmessageIcon icon)
 {
     mainThread->Queue([state, mainThread, text = std::move(text), caption = std::move(caption), icon] {
-        if (state->inTick) {
+        if (state->busy) {
             TellOutsideTicks(state, mainThread, text, caption, icon);
             return;
         }

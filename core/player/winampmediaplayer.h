@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TaudioTag;
 class TaudioTagList;
@@ -16,7 +17,8 @@ class TThreadedTimer;
 
 // The player: remote-controls a separately installed Winamp through messages to its main window. A song is
 // handed over through winamp.m3u in the working folder (a dummy entry, then the song) and Winamp's "/add"
-// switch, with Winamp's playlist position left on the dummy, so that Winamp moves on to the song by itself
+// switch (when the list cannot be written, the dummy's name and the song's go to "/add" themselves), with
+// Winamp's playlist position left on the dummy, so that Winamp moves on to the song by itself
 // at the end of the current one, or at once on play or next. A poll (every 500 ms, on the user-interface
 // thread) sees the position change and reports the start, then prepares the following song. A hand-over
 // first reports a start the poll has not seen yet, so that no start is lost to a list change.
@@ -74,6 +76,11 @@ public:
     // Raises OnUninitialise, stops the poll and closes Winamp; asked during a hand-over, once it is done.
     void Uninitialise() override;
     void PreloadNext() override;
+    // Play, Next or a song asked for last, not Stop.
+    bool PlaybackWanted() const override;
+    // One box at a time; asked for inside a tick or while a song is being prepared, it opens once that is
+    // over: a box waiting for the user would otherwise hold up the poll, and with it the next song.
+    void Tell(const std::string& text, const std::string& caption, TmessageIcon icon) override;
 
     // Sends to Winamp's window while the poll runs (finding the window, with the prompt); 0 without sending
     // while the poll is off or no window is found.
@@ -95,13 +102,17 @@ public:
     // The number of entries of Winamp's playlist.
     int GetListLength();
     // Asks for the next song and hands a copy of it to Winamp; true when a song is prepared. Without a song,
-    // Winamp's playlist is left as it is. A hand-over that fails is tried again a bounded number of times.
+    // Winamp's playlist is left as it is. A hand-over that fails is tried again a bounded number of times. A
+    // song whose file is missing goes to OnFileNotFound, whose handler moves past it; it is told here only
+    // when no handler is set.
     bool PreloadNextTag();
     // The hand-over of one song (nullptr: only clears Winamp's playlist). False when it failed with an
-    // error (its text in *failure when given); a missing file is told, not a failure.
+    // error (its text in *failure when given); a missing file is no failure (see MissingFile).
     bool EnqueueTag(const TaudioTag* tag, std::string* failure = nullptr);
     // Makes Winamp add the playlist file and waits, letting messages run, until its playlist has entries.
     void AddToWinamp(const std::string& m3u);
+    // The same for any files: "/add" takes songs as well as playlist files.
+    void AddFilesToWinamp(const std::vector<std::string>& files);
     void SkipToNext();
     // The poll's tick; it throws nothing: an error is told through the prompt service.
     void PollWinamp();
@@ -141,11 +152,17 @@ private:
     void TellStartFailure();
     // An Ok box with the error, captioned with the application's title; one at a time.
     void TellError(const std::string& text);
-    // An Ok box, one at a time. Inside a tick it opens once the tick is over: a box waiting for the user
-    // would otherwise hold up the poll, and with it the next song.
-    void Tell(const std::string& text, const std::string& caption, TmessageIcon icon);
+    void TellMissing(const TaudioTag& tag);
+    // PreloadNextTag's rounds: what failed last goes to failure, the first missing song nobody else tells
+    // of to untoldMissing.
+    void PrepareNext(std::string& failure, std::unique_ptr<TaudioTag>& untoldMissing);
     // The hand-over itself, inside EnqueueTag's flag.
     bool HandOver(const TaudioTag* tag, std::string* failure);
+    // What "/add" is given for the song: the hand-over file, or, when it cannot be written, the dummy's name
+    // and the song's own: the music does not wait for room on the disk.
+    std::vector<std::string> HandOverFiles(const TaudioTag& tag);
+    // The working folder (or the Data folder) as an absolute name, not created here.
+    std::string HandOverFolder() const;
     // Runs a song-play request that arrived during a hand-over.
     void RunPendingPlay();
     // After a start from the prompt: the poll runs against a fresh, empty Winamp.
@@ -163,9 +180,9 @@ private:
     struct TtellState
     {
         bool telling = false; // a box is open or waiting to open
-        bool inTick = false;
+        bool busy = false;    // a tick or the preparing of a song is under way
     };
-    // Opens the box once no tick is under way (a tick lets pending messages run, this one among them).
+    // Opens the box once nothing is under way (a tick lets pending messages run, this one among them).
     static void TellOutsideTicks(const std::shared_ptr<TtellState>& state, TmainThread* mainThread,
                                  std::string text, std::string caption, TmessageIcon icon);
 
@@ -186,16 +203,14 @@ private:
     bool controlVolume_ = false;
     bool allowControlVolume_ = false;
     bool declined_ = false;
-    bool playing_ = false;        // Play or Next was pressed last, not Stop
+    bool playing_ = false;        // Play, Next or a song was asked for last, not Stop
     bool startSinceTick_ = false; // a start was reported since the last tick
 
     bool initialised_ = false;
     bool handingOver_ = false;
     bool pendingPreload_ = false;
-    // Set by a hand-over that found the song's file missing (told, and passed on through FileNotFound).
+    // Set by a hand-over that found the song's file missing (passed on through FileNotFound).
     bool missingFile_ = false;
-    // Set once a request has told of a missing file: the further ones it skips go untold.
-    bool missingTold_ = false;
     bool pendingPlay_ = false;
     bool uninitialisePending_ = false;
     std::unique_ptr<TaudioTag> pendingPlayTag_;

@@ -817,6 +817,47 @@ TaudioTag* TaudioTagList::NextTag()
     return song;
 }
 
+TaudioTag* TaudioTagList::CurrentTagWhere(const std::function<bool(const TaudioTag&)>& take)
+{
+    if (!active_ || items_.empty())
+        return nullptr;
+    const int count = GetCount();
+    if (!Has(playMode_, lmRandom)) {
+        for (int asked = 0; asked < count; ++asked) {
+            TaudioTag* song = CurrentTag();
+            if (song == nullptr || take(*song))
+                return song;
+            ++position_;
+        }
+        return nullptr;
+    }
+    // The refused head of the shuffled order goes in one step: dropping entries one by one would cost a
+    // move of the whole order each. A used-up order is refilled once; the songs its tail refused before are
+    // not asked about again.
+    TrandomPointerList& order = PlayOrder();
+    std::unordered_set<const TaudioTag*> refusedBefore;
+    for (bool refilled = false;; refilled = true) {
+        if (order.GetCount() == 0)
+            order.Fill(items_);
+        const bool whole = order.GetCount() >= count;
+        int head = 0;
+        for (; head < order.GetCount(); ++head) {
+            TaudioTag* song = order.GetItem(head);
+            if (refusedBefore.count(song) != 0)
+                continue;
+            if (take(*song)) {
+                order.ExtractFirst(head);
+                return order.GetItem(0);
+            }
+            if (!whole && !refilled)
+                refusedBefore.insert(song);
+        }
+        order.ExtractFirst(head);
+        if (whole || refilled)
+            return nullptr;
+    }
+}
+
 void TaudioTagList::DoListProcessStart(const std::string& text)
 {
     if (OnListProcessStart)

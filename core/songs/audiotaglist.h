@@ -213,6 +213,9 @@ public:
     std::int32_t Position() const { return position_; }
     TaudioTag* CurrentTag();
     TaudioTag* NextTag();
+    // The current song once the songs take refuses are passed over, as NextTag would pass them; nullptr when
+    // take refuses one round of the list. take is asked about each song once at most.
+    TaudioTag* CurrentTagWhere(const std::function<bool(const TaudioTag&)>& take);
     // The shuffled order, made when first asked for after a change.
     const TrandomPointerList& RandomList() const { return PlayOrder(); }
 

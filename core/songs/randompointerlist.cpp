@@ -46,6 +46,12 @@ TaudioTag* TrandomPointerList::Extract(int i)
     return item;
 }
 
+void TrandomPointerList::ExtractFirst(int count)
+{
+    const auto first = items_.begin();
+    items_.erase(first, first + std::clamp(count, 0, GetCount()));
+}
+
 TaudioTag* TrandomPointerList::GetItem(int i) const
 {
     if (i < 0 || i >= GetCount())

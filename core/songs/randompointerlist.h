@@ -23,6 +23,8 @@ public:
     void EndUpdate();
     // Removes entry i and answers it; nullptr outside the range. No change step.
     TaudioTag* Extract(int i);
+    // Removes the first count entries at once (all of them when there are fewer). No change step.
+    void ExtractFirst(int count);
     int GetCount() const { return static_cast<int>(items_.size()); }
     int Count() const { return GetCount(); }
     TaudioTag* GetItem(int i) const;

@@ -308,12 +308,12 @@ TEST_F(StandinPlayer, ReportTellsEachChangeOfVolume)
         << "a query and a volume already set are not reported; the report gives the clamped volume";
 }
 
-TEST_F(StandinPlayer, PlayFileTakesOnlyFilesThatAreThere)
+TEST_F(StandinPlayer, PlayFileTakesRegularFilesAndNamesThatAreNotThere)
 {
     const std::string fifo = dir_.File("pipe.wav");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& refused : {
-             dir_.File("missing.wav"),
+             dir_.File("missing.m3u"),
              dir_.Path(),
              fifo,
              a_ + std::string(1, '\0') + "x",
@@ -323,6 +323,16 @@ TEST_F(StandinPlayer, PlayFileTakesOnlyFilesThatAreThere)
          })
         EXPECT_EQ(player_.HandleCopyData(wa::IpcPlayFile, refused), 0) << refused.substr(0, 80);
     EXPECT_EQ(player_.Playlist().Count(), 0);
+
+    // A name that is not there, then a song, as the jukebox hands them when it cannot write its list: play
+    // passes over the first.
+    EXPECT_EQ(player_.HandleCopyData(wa::IpcPlayFile, dir_.File("DoesNotExist")), 1);
+    EXPECT_EQ(player_.HandleCopyData(wa::IpcPlayFile, a_), 1);
+    Press(wa::CommandPlay);
+    EXPECT_EQ(ListPos(), 1);
+    EXPECT_EQ(State(), wa::StatePlaying);
+    Press(wa::CommandStop);
+    Ask(wa::IpcClearPlaylist);
 
     for (int i = 0; i < TstandinPlaylist::kMaxEntries; ++i)
         ASSERT_EQ(player_.HandleCopyData(wa::IpcPlayFile, a_), 1) << i;

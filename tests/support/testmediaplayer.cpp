@@ -76,6 +76,7 @@ const TaudioTag* TtestMediaPlayer::GetCurrentTag() const
 void TtestMediaPlayer::PlayTag(const TaudioTag* aTag)
 {
     Record("PlayTag", aTag);
+    Wanted = true;
     ReportUnnoticedStart();
     preparedTag_ = aTag != nullptr ? aTag->Clone() : nullptr;
     StartPrepared();
@@ -164,12 +165,14 @@ void TtestMediaPlayer::Play()
 {
     Record("Play");
     State = mpsPlaying;
+    Wanted = true;
 }
 
 void TtestMediaPlayer::Stop()
 {
     Record("Stop");
     State = mpsStopped;
+    Wanted = false;
 }
 
 void TtestMediaPlayer::Pause()
@@ -181,6 +184,7 @@ void TtestMediaPlayer::Pause()
 void TtestMediaPlayer::Next()
 {
     Record("Next");
+    Wanted = true;
 }
 
 void TtestMediaPlayer::Configure()
@@ -219,4 +223,20 @@ void TtestMediaPlayer::PreloadNext()
     const TaudioTag* next = nullptr;
     DoGetNextTagger(next);
     preparedTag_ = next != nullptr ? next->Clone() : nullptr;
+}
+
+bool TtestMediaPlayer::SongFileExists(const TaudioTag& aTag)
+{
+    ++FileChecks;
+    return MissingFiles.count(aTag.Filename()) == 0;
+}
+
+bool TtestMediaPlayer::PlaybackWanted() const
+{
+    return Wanted;
+}
+
+void TtestMediaPlayer::Tell(const std::string& text, const std::string& caption, TmessageIcon)
+{
+    Notices.push_back(caption + "\r" + text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ public:
     TmediaPlayState State = mpsStopped;
     std::uint32_t Position = 0;
     std::uint8_t Volume = 0;
+    // Play, PlayTag and Next set it, Stop clears it.
+    bool Wanted = false;
+    // Files SongFileExists answers false for, and how many times it was asked (not recorded in Calls).
+    std::set<std::string> MissingFiles;
+    std::size_t FileChecks = 0;
+    // What Tell was given: caption, CR, text.
+    std::vector<std::string> Notices;
 
     // The copy of the song last handed out by get-next; nullptr when none came.
     const TaudioTag* PreparedTag() const { return preparedTag_.get(); }
@@ -71,6 +79,9 @@ public:
     void Initialise(platform::TWindowHandle ownerWindow) override;
     void Uninitialise() override;
     void PreloadNext() override;
+    bool SongFileExists(const TaudioTag& aTag) override;
+    bool PlaybackWanted() const override;
+    void Tell(const std::string& text, const std::string& caption, TmessageIcon icon) override;
 
 private:
     void Record(std::string_view call, std::string_view argument = {}) const;

@@ -389,25 +389,110 @@ TEST_F(JukeboxTest, StackerPlaysTheSongsOfItsActiveListsAndNamesThePlayingList)
     EXPECT_EQ(jukebox.GetStackerStatus(), "");
 }
 
-TEST_F(JukeboxTest, AMissingSongIsSkippedSoTheNextSourcePlays)
+TEST_F(JukeboxTest, MissingSongsArePassedOverInEverySourceAndToldOnceWhenTheMusicMovesOn)
 {
-    PutRandom("/m/random.mp3");
-    TaudioTagPlaylistList& stacker = jukebox.Stacker();
-    StackerList(stacker, "Gone", {"/m/gone.mp3"}, true);
-    stacker.SetActive(true);
-    Put(jukebox.Queue(), "/m/queued-gone.mp3");
-
-    // The player finds each chosen file missing: its source moves past it, and no history is written.
-    for (const char* gone : {"/m/queued-gone.mp3", "/m/gone.mp3"}) {
-        TaudioTag* chosen = jukebox.GetNextTag();
-        ASSERT_EQ(Name(chosen), gone);
-        const std::unique_ptr<TaudioTag> copy = chosen->Clone();
-        jukebox.SongMissing(copy.get());
+    // An unplugged disc: two queued songs, a stacker list of five and random picks are gone.
+    std::vector<std::string> stackerSongs;
+    for (int i = 0; i < 5; ++i) {
+        stackerSongs.push_back("/gone/s" + std::to_string(i) + ".mp3");
+        player->MissingFiles.insert(stackerSongs.back());
     }
+    for (const char* gone : {"/gone/q1.mp3", "/gone/q2.mp3", "/gone/r1.mp3", "/gone/r2.mp3"})
+        player->MissingFiles.insert(gone);
+    PutRandom("/gone/r1.mp3");
+    PutRandom("/gone/r2.mp3");
+    PutRandom("/m/random.mp3");
+    jukebox.Playlist().SetPlayMode(0);
+    Put(jukebox.Playlist(), "/m/playlist.mp3");
+    jukebox.Playlist().SetActive(true);
+    Put(jukebox.Queue(), "/gone/q1.mp3");
+    Put(jukebox.Queue(), "/gone/q2.mp3");
+    StackerList(jukebox.Stacker(), "Gone", stackerSongs, true);
+    jukebox.Stacker().SetActive(true);
+
+    EXPECT_EQ(Prepared(), "/m/playlist.mp3");
+    EXPECT_EQ(jukebox.Queue().GetCount(), 0) << "missing queued songs leave the queue";
+    EXPECT_TRUE(player->Notices.empty()) << "preparing tells nothing: the music may not even be on";
+
+    EXPECT_EQ(Play(), "/m/playlist.mp3");
+    ASSERT_EQ(player->Notices.size(), 1u);
+    EXPECT_EQ(player->Notices[0],
+              "Could not locate file\r7 songs could not be located and were skipped (2 from "
+              "the queue, 5 from the stacker), the first /gone/q1.mp3.\rMake sure that all "
+              "removable/network devices where your files are stored are connected.  Rescan "
+              "your Music Folders if you have moved or removed files from your search paths.");
+
+    // The playlist has ended; random picks that are gone are passed over untold.
+    EXPECT_EQ(Play(), "/m/random.mp3");
+    EXPECT_EQ(Play(), "/m/random.mp3");
+    EXPECT_EQ(player->Notices.size(), 1u);
+    EXPECT_EQ(jukebox.History().GetCount(), 3);
+
+    // Gone between the choice and the hand-over: the player's word moves the source on all the same.
+    Put(jukebox.Queue(), "/m/late.mp3");
+    ASSERT_EQ(Prepared(), "/m/late.mp3");
+    jukebox.SongMissing(player->PreparedTag());
     EXPECT_EQ(jukebox.Queue().GetCount(), 0);
-    EXPECT_EQ(Name(jukebox.GetNextTag()), "/m/random.mp3");
-    EXPECT_EQ(jukebox.History().GetCount(), 0);
-    EXPECT_EQ(jukebox.PlayingStackerListName(), "");
+    EXPECT_EQ(Play(), "/m/random.mp3");
+    EXPECT_EQ(player->Notices.size(), 2u);
+    EXPECT_NE(player->Notices[1].find("The file /m/late.mp3 could not be located and was skipped (from the "
+                                      "queue)."),
+              std::string::npos);
+}
+
+TEST_F(JukeboxTest, NothingPlayableStopsSaysSoOnceAndStartsAgainWhenASongIsQueued)
+{
+    player->MissingFiles = {"/gone/1.mp3", "/gone/2.mp3", "/gone/3.mp3"};
+    StackerList(jukebox.Stacker(), "Gone", {"/gone/1.mp3"}, true);
+    jukebox.Stacker().SetActive(true);
+    PutRandom("/gone/2.mp3");
+    PutRandom("/gone/3.mp3");
+    EXPECT_EQ(Prepared(), "nil");
+    EXPECT_TRUE(player->Notices.empty()) << "nobody asked for music yet";
+
+    // The music is on and runs out.
+    player->Play();
+    player->State = mpsStopped;
+    jukebox.PreloadNext();
+    jukebox.PreloadNext();
+    ASSERT_EQ(player->Notices.size(), 1u) << "said once";
+    EXPECT_EQ(player->Notices[0].rfind("Nothing to play\rNo list holds a song that can be played", 0), 0u);
+    EXPECT_NE(player->Notices[0].find("The file /gone/1.mp3 could not be located and was skipped (from the "
+                                      "stacker)."),
+              std::string::npos);
+
+    Forget();
+    Put(jukebox.Queue(), "/m/here.mp3");
+    EXPECT_EQ(Prepared(), "/m/here.mp3");
+    EXPECT_EQ(player->CountCalls("Play"), 1u) << "the music goes on by itself";
+    EXPECT_EQ(Play(), "/m/here.mp3");
+
+    // Stopped by the user, it stays stopped.
+    player->Stop();
+    jukebox.PreloadNext();
+    Put(jukebox.Queue(), "/m/there.mp3");
+    EXPECT_EQ(player->CountCalls("Play"), 1u);
+    EXPECT_EQ(player->Notices.size(), 1u);
+}
+
+TEST_F(JukeboxTest, AHundredThousandMissingSongsCostOnePassAChoice)
+{
+    constexpr int kSongs = 100000;
+    TaudioTagList& random = jukebox.RandomPlayList();
+    random.BeginUpdate();
+    for (int i = 0; i < kSongs; ++i) {
+        PutRandom("/gone/" + std::to_string(i) + ".mp3");
+        player->MissingFiles.insert(library_.back()->Filename());
+    }
+    player->Play();
+    player->FileChecks = 0;
+    random.EndUpdate();
+    EXPECT_EQ(Prepared(), "nil");
+    EXPECT_LE(player->FileChecks, static_cast<std::size_t>(kSongs));
+    EXPECT_EQ(player->Notices.size(), 1u);
+    player->FileChecks = 0;
+    jukebox.PreloadNext();
+    EXPECT_LE(player->FileChecks, static_cast<std::size_t>(kSongs));
 }
 
 TEST_F(JukeboxTest, DeletingThePlayingStackerListLeavesNoStackerPosition)
@@ -726,27 +811,33 @@ TEST_F(JukeboxTest, DataFileInTheWayOfASaveIsReportedAndLeftAlone)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-TEST_F(JukeboxTest, AFullDiskIsToldOnceUntilASaveWorksAgain)
+TEST_F(JukeboxTest, AFullDiskIsToldOnceAFileUntilASaveOfItWorksAgain)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         PutRandom("/m/" + std::to_string(i) + ".mp3");
-    Put(jukebox.Queue(), "/m/q1.mp3");
-    Put(jukebox.Queue(), "/m/q2.mp3");
+    for (int i = 0; i < 6; ++i)
+        Put(jukebox.Queue(), "/m/q" + std::to_string(i) + ".mp3");
     jukebox.SetAutoSaveQueue(true);
     jukebox.failWrites = true;
-    std::filesystem::create_directories(dir.File("history.txt")); // history.txt cannot be written either
+    // queue.dat keeps failing while history.txt is written at every start.
     EXPECT_THROW(Play(), EFileError);
-    EXPECT_NO_THROW(Play()); // the queue's and the history's failures again: not told twice
     EXPECT_NO_THROW(Play());
-    EXPECT_EQ(jukebox.History().GetCount(), 3);
-
-    // Room again: the next save works, and a failure after it is told again.
-    std::filesystem::remove(dir.File("history.txt"));
     EXPECT_NO_THROW(Play());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("history.txt")));
+
+    // history.txt fails too: told once, at the next start.
     std::filesystem::remove(dir.File("history.txt"));
     std::filesystem::create_directories(dir.File("history.txt"));
     EXPECT_THROW(Play(), EFileError);
+    EXPECT_NO_THROW(Play());
+    EXPECT_EQ(jukebox.History().GetCount(), 5);
+
+    // Room again: queue.dat is written, and its next failure is told again.
+    jukebox.failWrites = false;
+    EXPECT_NO_THROW(Play());
+    jukebox.failWrites = true;
+    EXPECT_THROW(Put(jukebox.Queue(), "/m/more.mp3"), EFileError);
+    EXPECT_NO_THROW(Put(jukebox.Queue(), "/m/more.mp3"));
 }
 
 TEST_F(JukeboxTest, SettingsWithoutLibraryKeepNoActivePlaylist)

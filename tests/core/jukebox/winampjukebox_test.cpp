@@ -159,3 +159,39 @@ TEST_F(WinampJukeboxTest, SongStartedBeforeTheNextTickIsNotLostWhenAGuestQueues)
     EXPECT_EQ(jukebox_->History().GetCount(), 3);
     EXPECT_EQ(prompts_.boxes.size(), 0u);
 }
+
+// Five songs of the running playlist are on an unplugged disc, then one is not: the music goes on to it, and
+// the host hears of the five once, when it starts.
+TEST_F(WinampJukeboxTest, FiveMissingSongsInARowArePassedOverAndToldOnce)
+{
+    playerEvents_.OnFileNotFound = [this](TcustomMediaPlayer*, const TaudioTag* tag) {
+        jukebox_->SongMissing(tag);
+    };
+    TaudioTagList& playlist = jukebox_->Playlist();
+    playlist.SetPlayMode(0);
+    playlist.BeginUpdate();
+    for (int i = 0; i < 5; ++i) {
+        auto song = std::make_unique<TaudioTag>();
+        song->SetFilename(dir_.File("unplugged/" + std::to_string(i) + ".wav"));
+        playlist.Add(song.release());
+    }
+    auto song = std::make_unique<TaudioTag>();
+    const std::string here = dir_.Write("songs/here.wav", wavbytes::Song(3000));
+    song->SetFilename(here);
+    playlist.Add(song.release());
+    playlist.SetActive(true);
+    playlist.EndUpdate();
+
+    player_->Play();
+    ASSERT_TRUE(PumpUntil([&] { return started_.size() == 1 && !prompts_.boxes.empty(); }))
+        << started_.size() << " started";
+    EXPECT_EQ(started_, std::vector<std::string>{here});
+    ASSERT_EQ(prompts_.boxes.size(), 1u);
+    EXPECT_EQ(prompts_.boxes[0].caption, "Could not locate file");
+    EXPECT_EQ(
+        prompts_.boxes[0].text.rfind("5 songs could not be located and were skipped (5 from the running "
+                                     "playlist)",
+                                     0),
+        0u)
+        << prompts_.boxes[0].text;
+}

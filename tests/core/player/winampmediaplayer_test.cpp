@@ -53,6 +53,7 @@ public:
     bool launchStarts = true;
     std::function<void()> duringMessages;
     int messagesRun = 0;
+    bool addThrows = false;
 
     int Launches() const
     {
@@ -67,9 +68,17 @@ protected:
     {
         shellCalls.push_back({file, parameters, folder});
         if (parameters.rfind("/add ", 0) == 0) {
+            if (addThrows)
+                throw EOrvaneError("The shell is gone");
             if (winamp == nullptr)
                 return false;
-            winamp->AddPlaylistFile(platform::SplitCommandLine(parameters).at(1));
+            const std::vector<std::string> files = platform::SplitCommandLine(parameters);
+            for (std::size_t i = 1; i < files.size(); ++i) {
+                if (files[i].ends_with(".m3u"))
+                    winamp->AddPlaylistFile(files[i]);
+                else
+                    winamp->playlist.push_back(files[i]);
+            }
             return true;
         }
         if (onLaunch)
@@ -560,11 +569,36 @@ TEST_F(WinampPlayerTest, TransportCommands)
 
     player_->Stop();
     EXPECT_EQ(winamp_->state, wa::StateStopped);
+    EXPECT_FALSE(player_->PlaybackWanted());
     winamp_->received.clear();
     winamp_->playlist.clear();
     next_ = nullptr;
+    // Music is wanted before the song is asked for: the jukebox tells of an empty choice only then.
+    events_.OnGetNextTagger = [&](TcustomMediaPlayer*, const TaudioTag*& tag) {
+        EXPECT_TRUE(player_->PlaybackWanted());
+        tag = next_;
+    };
     player_->Play();
     EXPECT_EQ(winamp_->CountButtons(wa::CommandPlay), 0) << "nothing to play: Winamp's list is empty";
+    EXPECT_TRUE(player_->PlaybackWanted());
+}
+
+TEST_F(WinampPlayerTest, BoxAskedForWhileASongIsPreparedOpensOnceItIsHandedOver)
+{
+    Initialise();
+    const TaudioTag* a = Song("a", "A", "Song", 100);
+    events_.OnGetNextTagger = [&](TcustomMediaPlayer*, const TaudioTag*& tag) {
+        player_->Tell("Skipped", "Could not locate file", TmessageIcon::Warning);
+        player_->Tell("Skipped again", "Could not locate file", TmessageIcon::Warning);
+        tag = a;
+    };
+    player_->PreloadNext();
+    EXPECT_TRUE(prompts_.boxes.empty()) << "its event loop would run ticks in the middle of the hand-over";
+    EXPECT_EQ(winamp_->playlist.size(), 2u);
+    EXPECT_TRUE(mainThread_.RunUntil([&] { return !prompts_.boxes.empty(); }, 5s));
+    mainThread_.RunFor(20ms);
+    ASSERT_EQ(prompts_.boxes.size(), 1u) << "one box at a time";
+    EXPECT_EQ(prompts_.boxes[0].text, "Skipped");
 }
 
 TEST_F(WinampPlayerTest, PlayTagPlaysThatSongAndReportsItsStart)
@@ -612,7 +646,7 @@ TEST_F(WinampPlayerTest, MissingSongFileIsToldAndNothingPlays)
     EXPECT_TRUE(started_.empty());
 
     // The lists hear of the missing file and move past it: the next source's song is handed over at once.
-    // A second missing song in the same request is skipped untold.
+    // Whoever handles missing songs tells of them: the player says nothing.
     const TaudioTag* gone = next_;
     const TaudioTag* alsoGone = Song("also gone", "A", "Gone Too", 100, false);
     const TaudioTag* present = Song("present", "A", "Here", 100);
@@ -622,17 +656,33 @@ TEST_F(WinampPlayerTest, MissingSongFileIsToldAndNothingPlays)
         next_ = next_ == gone ? alsoGone : present;
     };
     player_->Play();
-    EXPECT_EQ(prompts_.Count("Could not locate file"), 3);
+    EXPECT_EQ(prompts_.Count("Could not locate file"), 2);
     EXPECT_EQ(missing, (std::vector<std::string>{gone->Filename(), alsoGone->Filename()}));
     EXPECT_EQ(winamp_->playlist, (std::vector<std::string>{"DoesNotExist", present->Filename()}));
     player_->PollWinamp();
     EXPECT_EQ(started_, std::vector<std::string>{present->Filename()});
+
+    // A song asked for by name is the user's own choice: told, and the next song is prepared again.
+    player_->PlayTag(gone);
+    EXPECT_EQ(prompts_.Count("Could not locate file"), 3);
+    EXPECT_EQ(winamp_->playlist, (std::vector<std::string>{"DoesNotExist", present->Filename()}));
+}
+
+TEST_F(WinampPlayerTest, HandOverListThatCannotBeWrittenHandsTheSongItself)
+{
+    Initialise();
+    dir_.Write("work", "a file where the working folder should be");
+    StartPlaying(Song("a", "A", "Song", 100));
+    EXPECT_EQ(winamp_->playlist,
+              (std::vector<std::string>{dir_.File("work/DoesNotExist"), next_->Filename()}));
+    EXPECT_EQ(started_, std::vector<std::string>{next_->Filename()});
+    EXPECT_TRUE(prompts_.boxes.empty()) << "nothing is lost: the list is only the vehicle";
 }
 
 TEST_F(WinampPlayerTest, FailedHandOverAsksAgainBoundedThenTells)
 {
     Initialise();
-    dir_.Write("work", "a file where the working folder should be");
+    player_->addThrows = true;
     next_ = Song("a", "A", "Song", 100);
     asked_ = 0;
     EXPECT_TRUE(player_->PreloadNextTag());
