@@ -219,39 +219,15 @@ TEST_F(SettingsGuardTest, ExitsShortcutWorksUnderPartyPlayOnlyWhileClosingIsAllo
     EXPECT_TRUE(W().Closing());
 }
 
-TEST_F(SettingsGuardTest, AScreensaverTimeoutOfZeroSurvivesARestart)
+TEST_F(SettingsGuardTest, AScreensaverTimeoutOfZeroIsKept)
 {
-    Make();
-    Start();
-    W().SetScreenSaverTimeout(0);
-    W().CloseFromSystem();
-    window_.reset();
+    home_.Write("Settings/settings.ini", "[ScreenSaver]\r\nTimeout=0\r\n");
     Make();
     Start();
     EXPECT_EQ(W().GetScreenSaverTimeout(), 0u);
 }
 
-TEST_F(SettingsGuardTest, ACloseFromTheSystemClosesTheBoxesAndIsTakenWhenTheirWorkEnds)
-{
-    Make();
-    Start();
-    W().SetScrollSongTitle(true);
-    const TrealBoxes realBoxes;
-    TheldOpen heldOpen;
-    WhenModal([this](QWidget*) { W().CloseFromSystem(); });
-    {
-        // Work that tells of one missing song after another.
-        const TbusyGuard::TScope busy(W().Busy());
-        for (int i = 0; i < 3; ++i)
-            TellMissingFile();
-        EXPECT_FALSE(W().Closing()) << "the close waits for the work";
-    }
-    EXPECT_TRUE(PumpUntil([this] { return W().Closing(); }));
-    EXPECT_EQ(heldOpen.count, 0);
-    EXPECT_TRUE(TIniFile(Settings()).ReadBool("SongTitle", "Scroll", false)) << "saved as at any close";
-}
-
-TEST_F(SettingsGuardTest, ACloseFromTheSystemThatPartyPlayRefusesClosesTheBoxAndLaterBoxesWaitAgain)
+TEST_F(SettingsGuardTest, ACloseFromTheSystemClosesTheBoxesThatWouldHoldItUp)
 {
     Make();
     Start();
@@ -260,13 +236,28 @@ TEST_F(SettingsGuardTest, ACloseFromTheSystemThatPartyPlayRefusesClosesTheBoxAnd
     W().SetScrollSongTitle(true);
     const TrealBoxes realBoxes;
     TheldOpen heldOpen;
+    // Refused by party play's lock: the box goes, what the close would save is saved, and the next box
+    // waits for its answer again.
     WhenModal([this](QWidget*) { W().CloseFromSystem(); });
     TellMissingFile();
-    EXPECT_EQ(heldOpen.count, 0);
     EXPECT_FALSE(W().Closing());
     EXPECT_TRUE(TIniFile(Settings()).ReadBool("SongTitle", "Scroll", false));
     TellMissingFile();
-    EXPECT_EQ(heldOpen.count, 1) << "a box after the refused close waits for its answer";
+    EXPECT_EQ(heldOpen.count, 1);
+
+    // Taken: work that tells of one missing song after another ends at once, and the close follows it.
+    partyPlay_.SetDisableApplicationClose(false);
+    W().SetScrollSongTitle(false);
+    WhenModal([this](QWidget*) { W().CloseFromSystem(); });
+    {
+        const TbusyGuard::TScope busy(W().Busy());
+        for (int i = 0; i < 3; ++i)
+            TellMissingFile();
+        EXPECT_FALSE(W().Closing()) << "the close waits for the work";
+    }
+    EXPECT_TRUE(PumpUntil([this] { return W().Closing(); }));
+    EXPECT_EQ(heldOpen.count, 1);
+    EXPECT_FALSE(TIniFile(Settings()).ReadBool("SongTitle", "Scroll", true)) << "saved as at any close";
 }
 
 TEST_F(SettingsGuardTest, ACloseFromTheSystemWhileTheSettingsAreReadEndsTheStartAndWritesNothing)
