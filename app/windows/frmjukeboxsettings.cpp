@@ -259,8 +259,8 @@ void TfrmJukebox::LoadPreferences()
 {
     settingsLoaded_ = true;
     {
-        // A box below lets messages run: a close from the system waits for the end of the reading, which
-        // the close step would cut off half-way (the alarms gone under it).
+        // A box below lets messages run. A close from the system waits for the end of the reading: the
+        // close step would release what the rest of the reading sets (the alarms).
         const platform::TValueGuard reading(readingPreferences_, true);
         FillTips(tdMain->Tips(), ApplicationTitle());
         const TIniFile ini(GetSettingsFile());
