@@ -12,6 +12,7 @@
 #include "app/qt/services/closesignals.h"
 #include "app/qt/services/exceptionboundary.h"
 #include "app/qt/services/focuskeeper.h"
+#include "app/qt/services/modalcloser.h"
 #include "app/qt/services/qtdialogservice.h"
 #include "app/qt/services/qtpromptservice.h"
 #include "app/windows/frmojb.h"
@@ -47,14 +48,16 @@ void ActivateWindow(QWidget* window)
 int RunMainWindow(TorvaneApplication& app, platform::TsingleInstance& gate)
 {
     // SIGTERM, SIGINT and SIGHUP are the system's close command; one that comes while the window is being
-    // made closes it as soon as it exists.
+    // made closes it as soon as it exists, and no box holds the making up.
     TfrmOJB* main = nullptr;
     bool closeAsked = false;
     const TcloseSignals closeSignals([&main, &closeAsked] {
-        if (main)
+        if (main) {
             main->CloseFromSystem();
-        else
-            closeAsked = true;
+            return;
+        }
+        closeAsked = true;
+        TmodalCloser::CloseOpen();
     });
     TmainWindowPtr window;
     if (!Guarded([&] { window = CreateMainWindow<TfrmOJB>(); }))
@@ -88,8 +91,10 @@ int RunMainWindow(TorvaneApplication& app, platform::TsingleInstance& gate)
 
     if (closeAsked)
         main->CloseFromSystem();
-    if (main->OwnsSingleInstance() && !main->Closing()) {
+    if (main->OwnsSingleInstance() && !main->Closing())
         Guarded([main] { main->LoadPreferences(); });
+    // A close while the preferences were read ended the start there.
+    if (main->OwnsSingleInstance() && !main->Closing()) {
         main->show();
         main->repaint();
         Guarded([main] { main->Startup(); });

@@ -20,7 +20,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -38,7 +38,7 @@ QSpinBox* YearEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QSpinBox(parent);
     edit->setObjectName(name);
-    edit->setRange(0, INT_MAX);
+    edit->setRange(0, kLastRuleYear);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setValue(0);
     edit->setMinimumWidth(80);
@@ -47,7 +47,7 @@ QSpinBox* YearEdit(const char* name, QWidget* parent)
 
 int YearValue(std::uint32_t year)
 {
-    return year > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(year);
+    return static_cast<int>(std::min(year, static_cast<std::uint32_t>(kLastRuleYear)));
 }
 
 // Runs a button's work inside the exception boundary.

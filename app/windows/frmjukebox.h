@@ -8,6 +8,7 @@
 #include "app/dialogs/reportshost.h"
 #include "app/dialogs/songsearchhost.h"
 #include "app/qt/services/busyguard.h"
+#include "app/qt/services/modalcloser.h"
 #include "app/windows/playlisteditorhost.h"
 #include "app/windows/screensaverhost.h"
 #include "app/windows/stackerhost.h"
@@ -278,7 +279,9 @@ public:
     TfrmProgress* ProgressWindow() const override { return progress_; }
 
     // A close that comes from outside (a signal): runs as soon as no long operation is under way, subject
-    // to the close query; a failure to save the settings then goes to the error stream, not a box.
+    // to the close query; a failure to save the settings then goes to the error stream, not a box. Until it
+    // is taken or refused no box or modal dialog holds it up. One that comes while the preferences are read
+    // ends the start there, and nothing is written.
     void CloseFromSystem();
     // The close step ran and the window closed.
     std::function<void(TfrmJukebox* sender)> OnClosed;
@@ -421,6 +424,11 @@ private:
     int keyboardWidth_ = 310;
     int keyboardHeight_ = 100;
     bool settingsLoaded_ = false;
+    // Every section of settings.ini has been read (the preferences, then the start-up step's): only now may
+    // a save write the file, which would otherwise lose what was not read yet.
+    bool settingsRead_ = false;
+    bool readingPreferences_ = false;
+    bool closeAfterPreferences_ = false;
     bool partyPlayLoaded_ = false;
     bool savingWhileOpen_ = false;
     bool closing_ = false;
@@ -437,6 +445,7 @@ private:
     bool loadDemoLibrary_ = false;
     QPointer<TQuyTipDialogForm> startupTip_; // the start-up tip while it shows; deletes itself
     TbusyGuard busy_;
+    TmodalCloser modalCloser_;
     std::unique_ptr<TjukeboxCommands> commands_;
     TfrmPartyPlay* partyPlay_ = nullptr;           // link
     TfrmReports* reports_ = nullptr;               // link

@@ -156,9 +156,14 @@ void TfrmJukebox::ConfigurePartyPlay()
         return;
     partyPlay_->HideTrackSearchingAndVolumeOptions();
     partyPlay_->ShowOptions();
-    // The options may have changed under party play: the limit and the locks follow.
-    if (IsPartyPlay())
+    // The options may have changed under party play: the locks follow at once, a new queue limit at the
+    // next switching on.
+    if (IsPartyPlay()) {
+        TaudioTagList& queue = GetJukebox().Queue();
+        const std::int32_t limit = queue.Max();
         ApplyPartyPlayState();
+        queue.SetMax(limit);
+    }
     SavePartyPlaySettings();
 }
 

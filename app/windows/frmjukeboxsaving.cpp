@@ -30,7 +30,7 @@ std::string TfrmJukebox::PartyPlayNoteFile() const
 
 void TfrmJukebox::SaveWithoutClosing()
 {
-    if (!settingsLoaded_ || closing_)
+    if (!settingsRead_ || closing_)
         return;
     const platform::TValueGuard saving(savingWhileOpen_, true);
     try {

@@ -23,6 +23,7 @@
 #include "core/timers/threadedtimer.h"
 #include "core/util/promptservice.h"
 #include "platform/inifile.h"
+#include "platform/scopeguard.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -187,7 +188,8 @@ void TfrmJukebox::LoadSettings(const TIniFile& ini)
     SetKeyboardsEnabled(ini.ReadBool(kKeyboards, "Enabled", true));
 
     SetScreenSaverEnabled(ini.ReadBool(kScreenSaver, "Enabled", false));
-    SetScreenSaverTimeout(ini.ReadInteger(kScreenSaver, "Timeout", 5, 1, 60));
+    // 0 is a timeout of its own (six seconds); the setter stores anything above 60 as 60.
+    SetScreenSaverTimeout(ini.ReadInteger(kScreenSaver, "Timeout", 5));
 
     SetRandomPlayEnabled(ini.ReadBool(kRandomPlay, "Enabled", true));
 
@@ -256,10 +258,18 @@ void TfrmJukebox::SetShowTimeRemaining(bool on)
 void TfrmJukebox::LoadPreferences()
 {
     settingsLoaded_ = true;
-    FillTips(tdMain->Tips(), ApplicationTitle());
-    const TIniFile ini(GetSettingsFile());
-    KeepDamagedSettings(ini);
-    LoadSettings(ini);
+    {
+        // A box below lets messages run. A close from the system waits for the end of the reading: the
+        // close step would release what the rest of the reading sets (the alarms).
+        const platform::TValueGuard reading(readingPreferences_, true);
+        FillTips(tdMain->Tips(), ApplicationTitle());
+        const TIniFile ini(GetSettingsFile());
+        KeepDamagedSettings(ini);
+        LoadSettings(ini);
+    }
+    // The start ends here: the start-up step has not read its sections, so nothing is saved.
+    if (closeAfterPreferences_)
+        close();
 }
 
 void TfrmJukebox::SavePreferences()
@@ -274,6 +284,8 @@ void TfrmJukebox::SavePreferences()
 
 void TfrmJukebox::Startup()
 {
+    if (closing_)
+        return;
     {
         // A close asked for while the library loads waits until the load is done.
         const TbusyGuard::TScope busy(busy_);
@@ -291,6 +303,7 @@ void TfrmJukebox::Startup()
             if (stackerList_)
                 stackerList_->LoadSettings(ini, kStacker);
         }
+        settingsRead_ = settingsLoaded_;
         PartyPlaySettingsLoaded();
         // After the library's settings: a library with media folders of its own is not a first start.
         if (loadDemoLibrary_)
@@ -350,6 +363,7 @@ void TfrmJukebox::ShowDeferredTips()
 void TfrmJukebox::CloseFromSystem()
 {
     closeFromSystem_ = true;
+    modalCloser_.Start();
     close();
 }
 
@@ -357,6 +371,11 @@ void TfrmJukebox::closeEvent(QCloseEvent* event)
 {
     if (closing_) {
         event->accept();
+        return;
+    }
+    if (readingPreferences_) {
+        event->ignore();
+        closeAfterPreferences_ = true;
         return;
     }
     if (busy_.Busy()) {
@@ -372,6 +391,7 @@ void TfrmJukebox::closeEvent(QCloseEvent* event)
         if (closeFromSystem_)
             SaveWithoutClosing();
         closeFromSystem_ = false;
+        modalCloser_.Stop();
         return;
     }
     FormClose();
@@ -397,9 +417,9 @@ void TfrmJukebox::FormClose()
     // the alarms, the idle timer and the player are shut down.
     std::string saveFailure;
     try {
-        // Closed before the settings were read (a signal during the creation step): writing now would put
-        // the defaults over the user's settings.
-        if (settingsLoaded_) {
+        // Closed before the settings were wholly read (a signal during the creation step or while the
+        // preferences were read): writing now would put defaults over the user's settings.
+        if (settingsRead_) {
             SavePreferences();
             PartyPlayClosed();
         }

@@ -270,9 +270,9 @@ void TtagListRules::LoadSettings(const TIniFile& ini, std::string_view section)
         notPaths_ = ini.ReadBool(section, "NotPaths", false);
     }
     useYear_ = ini.ReadBool(section, "UseYear", false);
-    // Years are unsigned but stored as signed integers; the casts make every value survive the round trip.
-    fromYear_ = static_cast<std::uint32_t>(ini.ReadInteger(section, "FromYear", 0));
-    toYear_ = static_cast<std::uint32_t>(ini.ReadInteger(section, "ToYear", 9999));
+    // A year no date holds (negative, or past the rules editor's) gives the default, as other numbers do.
+    fromYear_ = static_cast<std::uint32_t>(ini.ReadInteger(section, "FromYear", 0, 0, kLastRuleYear));
+    toYear_ = static_cast<std::uint32_t>(ini.ReadInteger(section, "ToYear", kLastRuleYear, 0, kLastRuleYear));
     notYear_ = ini.ReadBool(section, "NotYear", false);
 }
 

@@ -11,6 +11,9 @@
 
 class TtagListRules;
 
+// The last year a rule can name: the stored default "to" year, the largest the rules editor takes.
+inline constexpr int kLastRuleYear = 9999;
+
 // Called once per song a filter examines: the index of the song and the number of songs minus one.
 using TtagListRulesProgress =
     std::function<void(TtagListRules* sender, std::uint32_t index, std::uint32_t count, TaudioTag* tag)>;

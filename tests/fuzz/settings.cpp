@@ -10,6 +10,7 @@
 #include "app/windows/frmmain.h"
 #include "app/windows/frmplaylisteditor.h"
 #include "app/windows/frmstackerlist.h"
+#include "core/groupings/taglistrules.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/textcompare.h"
@@ -108,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(program.main->GetKeyboardWidth() <= ExtentLimit() &&
                   program.main->GetKeyboardHeight() <= ExtentLimit(),
               "the keyboard fits a screen");
-    FuzzCheck(program.main->GetScreenSaverTimeout() >= 1 && program.main->GetScreenSaverTimeout() <= 60,
-              "the screensaver waits one to sixty minutes");
+    FuzzCheck(program.main->GetScreenSaverTimeout() <= 60, "the screensaver waits at most sixty minutes");
 
     // What is written back is read back within the same bounds.
     std::filesystem::remove(file);
@@ -124,5 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int value = written.ReadInteger("Geometry", key, 1);
         FuzzCheck(value >= 0 && value <= limit, "the stored window size fits a screen");
     }
+    for (const char* section : {"Jukebox", "PlaylistEditor"})
+        for (const char* key : {"FromYear", "ToYear"}) {
+            const int year = written.ReadInteger(section, key, 0);
+            FuzzCheck(year >= 0 && year <= kLastRuleYear, "the stored rule years are years");
+        }
     return 0;
 }

@@ -392,6 +392,7 @@ TEST_F(FrmJukeboxTest, PlayerEventsReachTheJukeboxUntilClosing)
 TEST_F(FrmJukeboxTest, CloseSavesThenShutsThePlayerDown)
 {
     window_->LoadPreferences();
+    window_->Startup();
     Player().Calls.clear();
     bool closed = false;
     window_->OnClosed = [&](TfrmJukebox*) { closed = true; };
@@ -410,6 +411,7 @@ TEST_F(FrmJukeboxTest, CloseSavesThenShutsThePlayerDown)
 TEST_F(FrmJukeboxTest, ReadOnlySettingsFileIsToldOnceAndTheCloseStillEnds)
 {
     window_->LoadPreferences();
+    window_->Startup();
     const std::string file = window_->GetSettingsFile();
     {
         TIniFile ini(file);

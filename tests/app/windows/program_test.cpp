@@ -1,5 +1,5 @@
-// The program itself, run as a process: the single-instance gate, the close on SIGTERM, settings.ini and
-// auto play through the stand-in player.
+// The program itself, run as a process: the single-instance gate, the close on SIGTERM (also while the
+// start tells of a damaged settings.ini), settings.ini and auto play through the stand-in player.
 #include "platform/inifile.h"
 #include "platform/qtstring.h"
 #include "platform/winampipc.h"
@@ -61,7 +61,7 @@ std::int32_t StandinListLength()
 class ProgramTest : public ::testing::Test
 {
 protected:
-    void Start(QProcess& process)
+    void Start(QProcess& process, QProcess::ProcessChannelMode errors = QProcess::ForwardedErrorChannel)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ORVANE_HOME", platform::ToQString(home_.Path() + "/"));
@@ -70,7 +70,7 @@ protected:
         env.insert("ORVANE_STANDIN_SPEED", "10");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(errors);
         process.start(QStringLiteral(ORVANE_PROGRAM), {});
         ASSERT_TRUE(process.waitForStarted(5000));
     }
@@ -194,4 +194,24 @@ TEST_F(ProgramTest, ReadOnlySettingsFileStaysAndTheProgramStillEnds)
     ASSERT_TRUE(WaitUntil([this] { return Running(); }));
     Terminate(first_);
     EXPECT_EQ(TempDir::Read(SettingsFile()), text);
+}
+
+TEST_F(ProgramTest, SigtermWhileTheStartTellsOfADamagedSettingsFileEndsCleanlyAndWritesNothing)
+{
+    const std::string text = "[Preferences]\r\n" + std::string(5 << 20, 'x');
+    home_.Write("Settings/settings.ini", text);
+    Start(first_, QProcess::SeparateChannels);
+    // Told on the error stream just before the box comes up, before the main window shows.
+    std::string told;
+    ASSERT_TRUE(WaitUntil([&] {
+        told += first_.readAllStandardError().toStdString();
+        return told.find("too large") != std::string::npos;
+    }));
+    first_.terminate();
+    ASSERT_TRUE(first_.waitForFinished(20000));
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first_.exitCode(), 0);
+    EXPECT_TRUE(TempDir::Read(SettingsFile()) == text) << "the user's file stays as it was";
+    EXPECT_TRUE(TempDir::Read(SettingsFile() + ".bad") == text);
+    EXPECT_TRUE(WaitUntil([this] { return StandinGone(); }, 10s));
 }

@@ -374,12 +374,17 @@ TEST(TagListRules, DamagedSettingsLoadWhatTheyCan)
     EXPECT_EQ(rules.Genres().CommaText(), "\"\",\"Hip Hop\",Jazz,Rock");
     EXPECT_TRUE(rules.UseGenres());
     EXPECT_EQ(rules.FromYear(), 0u);
-    // A stored -1 is the largest year, and is stored as -1 again.
-    EXPECT_EQ(rules.ToYear(), 0xFFFFFFFFu);
+    // A year out of range gives the default, and what is written back is in range.
+    EXPECT_EQ(rules.ToYear(), 9999u);
     EXPECT_TRUE(rules.UseYear());
     TIniFile out("");
     rules.SaveSettings(out, "Jukebox");
-    EXPECT_EQ(out.ReadString("Jukebox", "ToYear", ""), "-1");
+    EXPECT_EQ(out.ReadString("Jukebox", "ToYear", ""), "9999");
+    ini.WriteInteger("Jukebox", "FromYear", 10000);
+    ini.WriteInteger("Jukebox", "ToYear", 1999);
+    rules.LoadSettings(ini, "Jukebox");
+    EXPECT_EQ(rules.FromYear(), 0u);
+    EXPECT_EQ(rules.ToYear(), 1999u);
 
     // A missing section gives the defaults, ToYear 9999 among them.
     TtagListRules fresh;
