@@ -493,11 +493,17 @@ void TfrmMusicSearch::RunScan(TscanScope scope, const std::string& folder)
 {
     if (scanning_)
         return;
-    WriteMaskOptions();
-    CopyScanSettings();
     TStrings wanted;
     FoldersToScan(scope, folder, wanted);
+    // A full rescan replaces the library with what it reads: with no folder to read it would empty it.
     const bool fullRescan = scope == TscanScope::All && cbFullScan->isChecked();
+    if (fullRescan && wanted.Count() == 0) {
+        ShowMessageBox("There is nothing to scan: no media folder is listed. The library stays as it is.",
+                       "Media Search", TmessageButtons::Ok, TmessageIcon::Information);
+        return;
+    }
+    WriteMaskOptions();
+    CopyScanSettings();
     TaudioTagList& global = library_.GlobalList();
     // A folder that cannot be read now is skipped, and every song from it stays: an unplugged disc or a
     // share not mounted never empties the library.

@@ -472,6 +472,28 @@ TEST_F(MediaSearch, AFullRescanKeepsTheSongsOfAFolderAndAFileTheUserMayNotRead)
     EXPECT_EQ(prompts.boxes[0].text, Unreadable({locked, Folder("Music/Open/Closed")}));
 }
 
+// With no media folder listed a full rescan has nothing to read: it says so and leaves the library, and
+// jukebox.dat, as they were.
+TEST_F(MediaSearch, AFullRescanOfNoFolderChangesNothing)
+{
+    Song("Music/One.wav");
+    TfrmMusicSearch form(library);
+    Add(form, Folder("Music"));
+    form.ScanAll();
+    const std::string saved = SavedLibrary();
+    const int rebuildsBefore = rebuilds;
+    form.ClearFolders();
+    Check(form, "cbFullScan")->setChecked(true);
+    Check(form, "cbRemoveMissing")->setChecked(true);
+    form.ScanAll();
+    EXPECT_EQ(Titles(), std::set<std::string>{"One"});
+    EXPECT_EQ(SavedLibrary(), saved);
+    EXPECT_EQ(rebuilds, rebuildsBefore);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "There is nothing to scan: no media folder is listed. The library stays as it is.");
+}
+
 TEST_F(MediaSearch, FullRescanOnlyForScanAllAndTheMaskPageBecomesTheLibrarys)
 {
     Song("a/Album/Alpha.wav");
