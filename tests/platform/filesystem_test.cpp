@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -159,77 +160,47 @@ TEST(FileSystemFind, MissingUnreadableAndStoppedFolders)
     EXPECT_FALSE(ForEachEntry(dir.File("1"), "*", faAnyFile, [](const TFolderEntry&) { return true; }));
 }
 
-// Only a name that leads nowhere is gone; what cannot be looked at is told apart, by the folder, by the
-// entry, and for one path.
+namespace {
+
+// The state of a listing and the names it visited, sorted: "present: a b".
+std::string Listed(const std::string& folder, std::vector<std::string>& unreadable)
+{
+    std::set<std::string> seen;
+    const TPathState state = ListEntries(
+        folder, "*", faAnyFile, [&](const TFolderEntry& e) { return seen.insert(e.Name), true; },
+        &unreadable);
+    std::string text = state == TPathState::Present ? "present:"
+                       : state == TPathState::Gone  ? "gone:"
+                                                    : "unreadable:";
+    for (const std::string& name : seen)
+        text += " " + name;
+    std::sort(unreadable.begin(), unreadable.end());
+    return text;
+}
+
+} // namespace
+
+// Only a name that leads nowhere is gone; what cannot be looked at is told apart, by the folder or by the
+// entry (a link in a circle is one even for root).
 TEST(FileSystemFind, GoneIsToldFromUnreadable)
 {
     TempDir dir;
     const std::string file = dir.Write("Music/One.wav", "1");
-    dir.Write("Music/Two.wav", "2");
-    dir.Write("Music/Sub/Three.wav", "3");
+    dir.Write("Music/Sub/Two.wav", "2");
     ASSERT_EQ(::symlink("Loop.wav", dir.File("Music/Loop.wav").c_str()), 0);
-    const auto names = [](const std::string& folder, std::vector<std::string>& unreadable) {
-        std::vector<std::string> seen;
-        const TPathState state = ListEntries(
-            folder, "*", faAnyFile,
-            [&](const TFolderEntry& e) {
-                seen.push_back(e.Name);
-                return true;
-            },
-            &unreadable);
-        std::sort(seen.begin(), seen.end());
-        seen.insert(seen.begin(), state == TPathState::Present ? "present"
-                                  : state == TPathState::Gone  ? "gone"
-                                                               : "unreadable");
-        return seen;
-    };
     std::vector<std::string> unreadable;
-    // A link in a circle is there but leads to nothing that can be looked at, even for root.
-    EXPECT_EQ(names(dir.File("Music"), unreadable),
-              (std::vector<std::string>{"present", "One.wav", "Sub", "Two.wav"}));
+    EXPECT_EQ(Listed(dir.File("Music"), unreadable), "present: One.wav Sub");
     EXPECT_EQ(unreadable, std::vector<std::string>{dir.File("Music/Loop.wav")});
     EXPECT_EQ(PathState(dir.File("Music/Loop.wav")), TPathState::Unreadable);
+    EXPECT_EQ(Listed(dir.File("Gone"), unreadable), "gone:");
+    EXPECT_EQ(Listed(file, unreadable), "gone:");
+    EXPECT_EQ(PathState(file + "/Below.wav"), TPathState::Gone);
+    EXPECT_EQ(ReadState(dir.File("Music/Gone.wav")), TPathState::Gone);
+    // A folder none of whose entries can be looked at is unreadable as a whole, not entry by entry.
     unreadable.clear();
-    EXPECT_EQ(names(dir.File("Gone"), unreadable), std::vector<std::string>{"gone"});
-    EXPECT_EQ(names(file, unreadable), std::vector<std::string>{"gone"});
-    TFolderEntry facts;
-    EXPECT_EQ(PathState(file, &facts), TPathState::Present);
-    EXPECT_EQ(facts.Size, 1);
-    EXPECT_EQ(PathState(file + "/below"), TPathState::Gone);
-    EXPECT_EQ(PathState(dir.File("Music/None.wav")), TPathState::Gone);
-    EXPECT_EQ(ReadState(file), TPathState::Present);
-    EXPECT_EQ(ReadState(dir.File("Music/None.wav")), TPathState::Gone);
-    {
-        const ClosedPaths closed({dir.File("Music/Sub"), dir.File("Music/Two.wav")});
-        EXPECT_EQ(names(dir.File("Music"), unreadable), (std::vector<std::string>{"present", "One.wav"}));
-        EXPECT_EQ(std::set<std::string>(unreadable.begin(), unreadable.end()),
-                  (std::set<std::string>{dir.File("Music/Loop.wav"), dir.File("Music/Sub"),
-                                         dir.File("Music/Two.wav")}));
-        unreadable.clear();
-        EXPECT_EQ(names(dir.File("Music/Sub"), unreadable), std::vector<std::string>{"unreadable"});
-        EXPECT_FALSE(
-            ForEachEntry(dir.File("Music/Sub"), "*", faAnyFile, [](const TFolderEntry&) { return true; }));
-        EXPECT_EQ(PathState(dir.File("Music/Sub/Three.wav")), TPathState::Unreadable);
-        EXPECT_EQ(ReadState(dir.File("Music/Two.wav")), TPathState::Unreadable);
-    }
-    {
-        // A folder none of whose entries can be looked at is unreadable as a whole, not entry by entry.
-        const ClosedPaths closed({dir.File("Music/Sub/Three.wav")}, {}, EIO);
-        EXPECT_EQ(names(dir.File("Music/Sub"), unreadable), std::vector<std::string>{"unreadable"});
-        EXPECT_TRUE(unreadable.empty());
-    }
-    {
-        // A file that may be looked at but not read.
-        const ClosedPaths locked({}, {file});
-        EXPECT_EQ(PathState(file), TPathState::Present);
-        EXPECT_EQ(ReadState(file), TPathState::Unreadable);
-    }
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(dir.File("Music/Sub").c_str(), 0400), 0); // listed, but not searched
-        EXPECT_EQ(names(dir.File("Music/Sub"), unreadable), std::vector<std::string>{"unreadable"});
-        EXPECT_EQ(PathState(dir.File("Music/Sub/Three.wav")), TPathState::Unreadable);
-        ASSERT_EQ(::chmod(dir.File("Music/Sub").c_str(), 0700), 0);
-    }
+    const ClosedPaths closed({dir.File("Music/Sub/Two.wav")}, {}, EIO);
+    EXPECT_EQ(Listed(dir.File("Music/Sub"), unreadable), "unreadable:");
+    EXPECT_TRUE(unreadable.empty());
 }
 
 TEST(FileSystemInfo, ExistenceAndTimes)

@@ -403,9 +403,10 @@ std::string Unreadable(const std::vector<std::string>& names)
 }
 
 // A folder deep in a media folder, a song file the user may not read and a song whose name became a link in
-// a circle keep their songs through every scan that could drop them, and each scan names them; a song that
-// is gone still goes. Root reads through any mode, so the file system's refusal is stood in for; the
-// plug-in finds a file it may not open unreadable, as it finds rubbish.
+// a circle keep their songs through every scan that could drop them, and each scan names them (a file no
+// plug-in reads and a damaged song are not named); a song that is gone still goes. Root reads through any
+// mode, so the file system's refusal is stood in for; the plug-in finds a file it may not open unreadable,
+// as it finds rubbish.
 TEST_F(MediaSearch, TheScansKeepAndNameWhatTheyCannotRead)
 {
     Song("Music/Open/One.wav");
@@ -414,6 +415,8 @@ TEST_F(MediaSearch, TheScansKeepAndNameWhatTheyCannotRead)
     Song("Music/Open/Closed/Deeper/Four.wav");
     const std::string locked = Song("Music/Locked.wav");
     const std::string looped = Song("Music/Looped.wav");
+    music.Write("Music/Open/cover.txt", "no song");
+    music.Write("Music/Open/Damaged.wav", "RIFF");
     TfrmMusicSearch form(library);
     Add(form, Folder("Music"));
     form.ScanAll();

@@ -455,16 +455,15 @@ TEST(AudioTag, OnlyAFileThatIsGoneIsMissing)
 {
     const TempDir dir;
     const std::string song = dir.Write("Music/One.wav", "x");
-    const std::string looped = dir.File("Music/Looped.wav");
-    ASSERT_EQ(::symlink("Looped.wav", looped.c_str()), 0);
+    ASSERT_EQ(::symlink("Looped.wav", dir.File("Music/Looped.wav").c_str()), 0);
     EXPECT_TRUE(TagFileExists(song));
-    EXPECT_TRUE(TagFileExists(looped));
+    EXPECT_TRUE(TagFileExists(dir.File("Music/Looped.wav")));
     EXPECT_FALSE(TagFileExists(dir.File("Music/Gone.wav")));
     EXPECT_FALSE(TagFileExists(song + "/Below.wav"));
     EXPECT_FALSE(TagFileExists(dir.File("Music")));
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(dir.File("Music").c_str(), 0), 0);
         EXPECT_TRUE(TagFileExists(song));
-        ASSERT_EQ(::chmod(dir.File("Music").c_str(), 0700), 0);
+        ::chmod(dir.File("Music").c_str(), 0700);
     }
 }

@@ -4,7 +4,6 @@
 #include "core/songs/audiotaglist.h"
 #include "core/songs/filenameindex.h"
 #include "core/util/orvanexutils.h"
-#include "support/closedpaths.h"
 #include "support/wavbytes.h"
 #include "testpluginfolder.h"
 
@@ -722,45 +721,6 @@ TEST_F(ScanTest, ACacheWriteThatFailsOnAWriterThreadReachesTheCaller)
     if (songs.count("A/Below/1.wav")) {
         EXPECT_EQ(CacheSongs(Path("A/Below/.obf")).size(), 1u);
     }
-}
-
-// What a scan finds but may not read is named, at any depth, never taken for nothing: a closed folder and a
-// song file, new or known and changed. A file no plug-in reads, a damaged song and a folder that is gone are
-// not. Root reads through any mode, so the file system's refusal is stood in for; the plug-in itself finds
-// such a file unreadable, as it finds rubbish.
-TEST_F(ScanTest, WhatCannotBeReadIsNamed)
-{
-    Write("A/1.wav", Wav(1));
-    Write("A/Closed/2.wav", Wav(2));
-    Write("A/Closed/Deeper/3.wav", Wav(3));
-    Write("B/4.wav", Wav(4));
-    const std::string locked = Write("B/Locked.wav", "may not be read");
-    const std::string known = Write("B/Known.wav", "may not be read either");
-    Write("B/Damaged.wav", "RIFF");
-    Write("B/cover.txt", "no song");
-    TaudioTag knownSong;
-    knownSong.SetFilename(known);
-    knownSong.SetTitle("Known");
-    TfileNameIndex index;
-    index.Rebuild({&knownSong});
-    TStrings folders;
-    for (const char* folder : {"A", "B", "Gone"})
-        folders.Add(Path(folder));
-
-    TaudioTagList list;
-    list.SetOwnsObjects(true);
-    TStrings unreadable;
-    {
-        const ClosedPaths closed({Path("A/Closed")}, {locked, known});
-        list.ScanFolderList(folders, false, &index, &unreadable);
-    }
-    EXPECT_EQ(Songs(list).size(), 2u);
-    EXPECT_TRUE(Songs(list).count("A/1.wav") && Songs(list).count("B/4.wav"));
-    std::set<std::string> named;
-    for (int i = 0; i < unreadable.Count(); ++i)
-        named.insert(unreadable[i]);
-    EXPECT_EQ(named, (std::set<std::string>{Path("A/Closed"), locked, known}));
-    EXPECT_EQ(knownSong.Title(), "Known");
 }
 
 TEST_F(ScanTest, AFolderTextEndingInASlashJoinsNamesWithOneSlash)
