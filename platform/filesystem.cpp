@@ -5,8 +5,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -80,8 +83,9 @@ void FillFromStat(TFolderEntry& entry, const struct stat& st)
     entry.Inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
-// Fills entry for name inside the open folder dirFd; false when the entry vanished meanwhile.
-bool StatEntry(int dirFd, const char* name, unsigned char type, TFolderEntry& entry)
+// Fills entry for name inside the open folder dirFd; answers 0, or the error that kept the entry from being
+// looked at (ENOENT when it vanished meanwhile). A link that leads nowhere is listed, as a system entry.
+int StatEntry(int dirFd, const char* name, unsigned char type, TFolderEntry& entry)
 {
     struct stat st
     {
@@ -89,19 +93,19 @@ bool StatEntry(int dirFd, const char* name, unsigned char type, TFolderEntry& en
     bool isLink = type == DT_LNK;
     if (type == DT_UNKNOWN) {
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
+            return errno;
         isLink = S_ISLNK(st.st_mode);
         if (!isLink) {
             FillFromStat(entry, st);
-            return true;
+            return 0;
         }
     }
     if (isLink)
         entry.Attr |= faSymLink;
     if (::fstatat(dirFd, name, &st, 0) != 0) {
-        if (!isLink)
-            return false;
-        // A link that leads nowhere (or into a loop): still listed, but as a system entry.
+        const int error = errno;
+        if (!isLink || PathStateOf(error) != TPathState::Gone)
+            return error;
         entry.Attr |= faSysFile;
         struct stat own
         {
@@ -111,10 +115,33 @@ bool StatEntry(int dirFd, const char* name, unsigned char type, TFolderEntry& en
             entry.Device = static_cast<std::uint64_t>(own.st_dev);
             entry.Inode = static_cast<std::uint64_t>(own.st_ino);
         }
-        return true;
+        return 0;
     }
     FillFromStat(entry, st);
-    return true;
+    return 0;
+}
+
+using TAccessFault = std::function<int(const std::string&, TAccess)>;
+
+TAccessFault& AccessFault()
+{
+    static TAccessFault fault;
+    return fault;
+}
+
+int FaultAt(const std::string& path, TAccess access = TAccess::Look)
+{
+    const TAccessFault& fault = AccessFault();
+    return fault ? fault(path, access) : 0;
+}
+
+std::string EntryPath(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
 }
 
 struct DirCloser
@@ -141,15 +168,36 @@ bool PassesAttrFilter(std::uint32_t entryAttr, std::uint32_t filter)
     return (entryAttr & special & ~filter) == 0;
 }
 
-bool ForEachEntry(const std::string& folder, std::string_view mask, std::uint32_t filter,
-                  const std::function<bool(const TFolderEntry&)>& visit, MaskCase maskCase)
+TPathState PathStateOf(int error)
 {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (error == 0)
+        return TPathState::Present;
+    return error == ENOENT || error == ENOTDIR ? TPathState::Gone : TPathState::Unreadable;
+}
+
+TPathState ListEntries(const std::string& folder, std::string_view mask, std::uint32_t filter,
+                       const std::function<bool(const TFolderEntry&)>& visit,
+                       std::vector<std::string>* unreadable, MaskCase maskCase)
+{
+    const std::string path = folder.empty() ? std::string(".") : folder;
+    if (const int error = FaultAt(path))
+        return PathStateOf(error);
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
     if (!dir)
-        return false;
+        return PathStateOf(errno);
     const int dirFd = ::dirfd(dir.get());
+    const bool faulty = static_cast<bool>(AccessFault());
+    std::vector<std::string> closed;
+    std::size_t seen = 0;
     TFolderEntry entry;
-    while (const dirent* d = ::readdir(dir.get())) {
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir.get());
+        if (!d) {
+            if (errno != 0)
+                return TPathState::Unreadable;
+            break;
+        }
         const std::string_view name(d->d_name);
         if (name == "." || name == "..")
             continue;
@@ -164,14 +212,31 @@ bool ForEachEntry(const std::string& folder, std::string_view mask, std::uint32_
         entry.Name = name;
         if (name[0] == '.')
             entry.Attr |= faHidden;
-        if (!StatEntry(dirFd, d->d_name, d->d_type, entry))
+        int error = faulty ? FaultAt(EntryPath(folder, name)) : 0;
+        if (error == 0)
+            error = StatEntry(dirFd, d->d_name, d->d_type, entry);
+        if (error != 0) {
+            if (PathStateOf(error) == TPathState::Unreadable)
+                closed.push_back(EntryPath(folder, name));
             continue;
+        }
+        ++seen;
         if (!PassesAttrFilter(entry.Attr, filter))
             continue;
         if (!visit(entry))
             break;
     }
-    return true;
+    if (!closed.empty() && seen == 0)
+        return TPathState::Unreadable;
+    if (unreadable)
+        unreadable->insert(unreadable->end(), closed.begin(), closed.end());
+    return TPathState::Present;
+}
+
+bool ForEachEntry(const std::string& folder, std::string_view mask, std::uint32_t filter,
+                  const std::function<bool(const TFolderEntry&)>& visit, MaskCase maskCase)
+{
+    return ListEntries(folder, mask, filter, visit, nullptr, maskCase) == TPathState::Present;
 }
 
 std::vector<TFolderEntry> FindEntries(const std::string& folder, std::string_view mask, std::uint32_t filter,
@@ -214,6 +279,42 @@ std::optional<TFolderEntry> EntryInfo(const std::string& path)
     }
     FillFromStat(entry, st);
     return entry;
+}
+
+TPathState PathState(const std::string& path, TFolderEntry* facts)
+{
+    if (path.empty())
+        return TPathState::Gone;
+    if (const int error = FaultAt(path))
+        return PathStateOf(error);
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return PathStateOf(errno);
+    if (facts) {
+        *facts = TFolderEntry{};
+        FillFromStat(*facts, st);
+    }
+    return TPathState::Present;
+}
+
+TPathState ReadState(const std::string& path)
+{
+    if (path.empty())
+        return TPathState::Gone;
+    if (const int error = FaultAt(path, TAccess::Read))
+        return PathStateOf(error);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return PathStateOf(errno);
+    ::close(fd);
+    return TPathState::Present;
+}
+
+void SetAccessFault(std::function<int(const std::string& path, TAccess access)> fault)
+{
+    AccessFault() = std::move(fault);
 }
 
 bool FileExists(const std::string& path)

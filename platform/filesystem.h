@@ -52,9 +52,29 @@ struct TFolderEntry
 // read-only files always pass; hidden, system and folder entries only when the filter holds their bits.
 bool PassesAttrFilter(std::uint32_t entryAttr, std::uint32_t filter);
 
+// What looking at a path found. Gone: nothing has that name (ENOENT), or a name leads below a file
+// (ENOTDIR). Unreadable: something may be there but cannot be looked at (no rights, an I/O error, a loop of
+// links), which is never to be taken for gone.
+enum class TPathState
+{
+    Present,
+    Gone,
+    Unreadable
+};
+
+// The state an error number of the system stands for (0: Present).
+TPathState PathStateOf(int error);
+
 // Calls visit for every entry of folder (not "." and "..") that matches mask and passes filter, in the order
 // the file system gives; visit returns false to stop. Costs one directory read and one or two stat calls per
-// matching entry. Returns false when the folder cannot be read.
+// matching entry. An entry that is there but cannot be looked at is left out, and its full name added to
+// unreadable when given; a folder none of whose entries can be looked at (no right to search it) is
+// Unreadable as a whole, and so is one whose reading broke off (its entries visited so far are only part).
+TPathState ListEntries(const std::string& folder, std::string_view mask, std::uint32_t filter,
+                       const std::function<bool(const TFolderEntry&)>& visit,
+                       std::vector<std::string>* unreadable = nullptr,
+                       MaskCase maskCase = MaskCase::Insensitive);
+// ListEntries, answering true when the folder was Present.
 bool ForEachEntry(const std::string& folder, std::string_view mask, std::uint32_t filter,
                   const std::function<bool(const TFolderEntry&)>& visit,
                   MaskCase maskCase = MaskCase::Insensitive);
@@ -65,6 +85,23 @@ std::vector<TFolderEntry> FindEntries(const std::string& folder, std::string_vie
 
 // Facts of one path (following links), or nothing when it does not exist.
 std::optional<TFolderEntry> EntryInfo(const std::string& path);
+
+// What stat (following links) finds at path; facts, when given, receives the facts of a Present path.
+TPathState PathState(const std::string& path, TFolderEntry* facts = nullptr);
+// Whether the file opens for reading (without waiting on a FIFO): Unreadable when it is there but may not
+// be read, or reading it fails.
+TPathState ReadState(const std::string& path);
+
+// How a path is asked about: looked at (a folder listed, an entry or a path stat-ed) or opened for reading.
+enum class TAccess
+{
+    Look,
+    Read
+};
+// Test seam: asked before the file system about each path that ListEntries (the folder and each entry),
+// PathState and ReadState look at; an answer other than 0 is taken as the error the system gave for it, so
+// that a test run as root still meets a folder it may not read. Set it only while no other thread lists.
+void SetAccessFault(std::function<int(const std::string& path, TAccess access)> fault);
 
 // Anything but a folder, following links.
 bool FileExists(const std::string& path);

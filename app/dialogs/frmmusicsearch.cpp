@@ -31,6 +31,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -103,17 +106,58 @@ bool IsUnreachable(const std::string& folder, const TaudioTagList& library, bool
                        [&folder](const TaudioTag* song) { return IsInside(song->Filename(), folder); });
 }
 
-void TellSkipped(const TStrings& skipped)
+// True when name is one of places or lies inside one of them: one look-up per folder on the name's way.
+bool IsAtOrInside(std::string_view name, const std::unordered_set<std::string_view>& places)
 {
-    std::string text =
-        skipped.Count() == 1
-            ? "This media folder is missing, unreadable or empty (an unplugged disc, a share not "
-              "mounted) and was skipped; its songs stay in the library:"
-            : "These media folders are missing, unreadable or empty (an unplugged disc, a share not "
-              "mounted) and were skipped; their songs stay in the library:";
-    for (int i = 0; i < skipped.Count(); ++i)
-        text += "\r" + skipped[i];
-    ShowMessageBox(text, "Media Search", TmessageButtons::Ok, TmessageIcon::Warning);
+    while (!name.empty()) {
+        if (places.count(name))
+            return true;
+        const std::size_t slash = name.rfind('/');
+        if (slash == std::string_view::npos || slash == 0)
+            return false;
+        name = name.substr(0, slash);
+    }
+    return false;
+}
+
+// Names shown in a box; a tree of closed folders could otherwise fill the screen with them.
+constexpr int kMostNamesShown = 20;
+
+std::string NameLines(const TStrings& names)
+{
+    std::string text;
+    const int shown = std::min(names.Count(), kMostNamesShown);
+    for (int i = 0; i < shown; ++i)
+        text += "\r" + names[i];
+    if (names.Count() > shown)
+        text += "\r... and " + std::to_string(names.Count() - shown) + " more";
+    return text;
+}
+
+// One box for what a scan left out: media folders skipped, and folders or files inside them it could not
+// read. Nothing when there is neither.
+void TellSkipped(const TStrings& skipped, const TStrings& unreadable)
+{
+    std::string text;
+    if (skipped.Count() > 0)
+        text = (skipped.Count() == 1
+                    ? "This media folder is missing, unreadable or empty (an unplugged disc, a share not "
+                      "mounted) and was skipped; its songs stay in the library:"
+                    : "These media folders are missing, unreadable or empty (an unplugged disc, a share not "
+                      "mounted) and were skipped; their songs stay in the library:") +
+               NameLines(skipped);
+    if (unreadable.Count() > 0) {
+        if (!text.empty())
+            text += "\r\r";
+        text +=
+            (unreadable.Count() == 1 ? "This folder or file could not be read and was skipped; the library "
+                                       "keeps the songs it has from it:"
+                                     : "These folders and files could not be read and were skipped; the "
+                                       "library keeps the songs it has from them:") +
+            NameLines(unreadable);
+    }
+    if (!text.empty())
+        ShowMessageBox(text, "Media Search", TmessageButtons::Ok, TmessageIcon::Warning);
 }
 
 } // namespace
@@ -449,10 +493,17 @@ void TfrmMusicSearch::RunScan(TscanScope scope, const std::string& folder)
 {
     if (scanning_)
         return;
-    WriteMaskOptions();
-    CopyScanSettings();
     TStrings wanted;
     FoldersToScan(scope, folder, wanted);
+    // A full rescan replaces the library with what it reads: with no folder to read it would empty it.
+    const bool fullRescan = scope == TscanScope::All && cbFullScan->isChecked();
+    if (fullRescan && wanted.Count() == 0) {
+        ShowMessageBox("There is nothing to scan: no media folder is listed. The library stays as it is.",
+                       "Media Search", TmessageButtons::Ok, TmessageIcon::Information);
+        return;
+    }
+    WriteMaskOptions();
+    CopyScanSettings();
     TaudioTagList& global = library_.GlobalList();
     // A folder that cannot be read now is skipped, and every song from it stays: an unplugged disc or a
     // share not mounted never empties the library.
@@ -461,17 +512,23 @@ void TfrmMusicSearch::RunScan(TscanScope scope, const std::string& folder)
     for (int i = 0; i < wanted.Count(); ++i)
         (IsUnreachable(wanted[i], global, scope != TscanScope::Folder) ? skipped : folders).Add(wanted[i]);
     // A full rescan reads every file again, as if the library were empty, but the library keeps its songs
-    // until the scan is through: cut off half-way, it (and jukebox.dat) stays as it was.
-    const bool fullRescan = scope == TscanScope::All && cbFullScan->isChecked();
+    // until the scan is through: cut off half-way, it (and jukebox.dat) stays as it was. What the scan
+    // could not read keeps its songs as a skipped folder does.
     const bool removeMissing = cbRemoveMissing->isChecked();
+    TStrings unreadable;
     {
         const TscanView view(*this);
         atlSearch_->Clear();
-        atlSearch_->ScanFolderList(folders, true, fullRescan ? nullptr : &library_.FileNameIndex());
-        if (fullRescan)
+        atlSearch_->ScanFolderList(folders, true, fullRescan ? nullptr : &library_.FileNameIndex(),
+                                   &unreadable);
+        if (fullRescan) {
+            std::unordered_set<std::string_view> closed;
+            for (int i = 0; i < unreadable.Count(); ++i)
+                closed.insert(unreadable[i]);
             for (const TaudioTag* song : global.Items())
-                if (IsInsideAny(song->Filename(), skipped))
+                if (IsInsideAny(song->Filename(), skipped) || IsAtOrInside(song->Filename(), closed))
                     atlSearch_->AddCopy(song);
+        }
         LibraryChanging();
         // Missing songs go and new ones come in one change: the library is rebuilt and saved once.
         platform::TUpdateGuard change(global);
@@ -481,15 +538,15 @@ void TfrmMusicSearch::RunScan(TscanScope scope, const std::string& folder)
         change.End();
         atlSearch_->Clear();
     }
-    if (skipped.Count() > 0)
-        TellSkipped(skipped);
+    TellSkipped(skipped, unreadable);
     if (cbCloseWhenDone->isChecked())
         close();
 }
 
 // "Scan All" drops every song whose file is gone, but for the songs of folders skipped as unreadable. The
 // other scans look only inside the folders they read: songs on a disc that is unplugged or a share that is
-// not mounted stay when another folder is scanned.
+// not mounted stay when another folder is scanned. A file that cannot be looked at is not gone
+// (TagFileExists): a folder closed to the user keeps its songs.
 void TfrmMusicSearch::RemoveMissing(TscanScope scope, const TStrings& folders, const TStrings& skipped)
 {
     TaudioTagList& global = library_.GlobalList();

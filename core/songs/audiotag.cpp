@@ -6,6 +6,7 @@
 #include "core/util/filenamemask.h"
 #include "core/util/genreslist.h"
 #include "core/util/orvanexutils.h"
+#include "platform/filesystem.h"
 #include "platform/qtstring.h"
 #include "platform/stringlist.h"
 #include "platform/textcompare.h"
@@ -748,7 +749,22 @@ TaudioTagCompare TagComparer(TaudioTagSortType sortType)
 
 bool TagFileExists(const std::string& name)
 {
-    return FileExistsNoError(name);
+    platform::TFolderEntry facts;
+    switch (platform::PathState(name, &facts)) {
+    case platform::TPathState::Present:
+        return !facts.IsFolder();
+    case platform::TPathState::Unreadable:
+        return true;
+    case platform::TPathState::Gone:
+        break;
+    }
+    return false;
+}
+
+bool SongFileUnreadable(const std::string& fileName)
+{
+    return TaggerLoader().GetTaggerForFile(fileName) &&
+           platform::ReadState(fileName) == platform::TPathState::Unreadable;
 }
 
 void ApplyFileNameMask(TaudioTag& song, std::string_view mask, bool albumFromParentFolder,

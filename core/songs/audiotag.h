@@ -213,8 +213,13 @@ std::vector<std::uint32_t> StableRankOrder(const std::vector<std::uint32_t>& ran
 void SetTagSortOrder(TaudioTagSortOrder order);
 int TagSortSign();
 
-// File-exists test that never prompts for removable media.
+// File-exists test that never prompts for removable media. False only for a song whose file is gone (or a
+// folder in its place): a file that cannot be looked at (no rights on a folder on its way, an I/O error) is
+// there for all we know, and its song is no missing song.
 bool TagFileExists(const std::string& name);
+// After ReadSongFile gave nothing for a file: true when a plug-in reads files of its kind but the file is
+// there and may not be read (no rights, an I/O error), a song out of reach rather than a file holding none.
+bool SongFileUnreadable(const std::string& fileName);
 
 // Fills tags from the file name by the mask, then from the folder names.
 void ApplyFileNameMask(TaudioTag& song, std::string_view mask, bool albumFromParentFolder,

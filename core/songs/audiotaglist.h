@@ -205,7 +205,10 @@ public:
     void ScanFolder(const std::string& folder, bool append, const TfileNameIndex* index, bool force);
     // The folder, then its subfolders depth-first; a folder reached twice (links) is scanned once.
     void ScanTree(const std::string& folder, bool append, const TfileNameIndex* index);
-    void ScanFolderList(const TStrings& folders, bool append, const TfileNameIndex* index);
+    // unreadable, when given, receives the full names of the folders and files the walk found but could not
+    // read (no rights, an I/O error): their songs are neither found nor missing.
+    void ScanFolderList(const TStrings& folders, bool append, const TfileNameIndex* index,
+                        TStrings* unreadable = nullptr);
 
     // Play order.
     void Activate();

@@ -163,7 +163,10 @@ void Bracketed(TaudioTagList& list, F&& work)
 class TaudioTagList::TfolderScan
 {
 public:
-    TfolderScan(TaudioTagList& list, const TfileNameIndex* index) : list_(list), index_(index) {}
+    // unreadable: receives what is there but could not be read, or nullptr.
+    TfolderScan(TaudioTagList& list, const TfileNameIndex* index, TStrings* unreadable = nullptr)
+        : list_(list), index_(index), unreadable_(unreadable)
+    {}
 
     // Writes the caches inline.
     void Folder(const std::string& folder, bool append, bool force)
@@ -171,6 +174,7 @@ public:
         FolderListing listing;
         if (!folder.empty())
             listing = ListFolder(folder, false);
+        NoteUnreadable(listing.unreadable);
         Scan(folder, append, force, listing);
     }
 
@@ -207,6 +211,7 @@ private:
         TfolderLister lister(folder, visited_);
         while (const std::optional<FolderListing> listing = lister.Next()) {
             writer_->ThrowIfFailed();
+            NoteUnreadable(listing->unreadable);
             Scan(listing->folder, true, false, *listing);
         }
     }
@@ -214,22 +219,44 @@ private:
     // The index's song of a file of the folder being scanned.
     TaudioTag* Known(const std::string& fileName) const { return index_ ? index_->Find(fileName) : nullptr; }
 
-    // A known song whose file changed since it was read is read again in place.
+    void NoteUnreadable(const std::vector<std::string>& names) const
+    {
+        if (unreadable_)
+            for (const std::string& name : names)
+                unreadable_->Add(name);
+    }
+
+    // A song the plug-in could not read: named when its file may not be read, so that whoever scans
+    // keeps it rather than taking it for gone.
+    void NoteIfUnreadable(const std::string& fileName) const
+    {
+        if (unreadable_ && SongFileUnreadable(fileName))
+            unreadable_->Add(fileName);
+    }
+
+    // A known song whose file changed since it was read is read again in place (a read that fails leaves
+    // it as it was, and its time).
     void Refresh(TaudioTag& known, TDateTime fileTime, bool& changed) const
     {
         if (fileTime == known.ModDate())
             return;
         known.ReadTag();
+        if (known.ModDate() != fileTime)
+            NoteIfUnreadable(known.Filename());
         list_.DoTagFound(true, &known);
         changed = true;
     }
 
     // AddFile on the scratch list, with the file's time and kind from the listing instead of more stats
     // (the listing holds regular files only).
-    static TaudioTag* ReadNewSong(TaudioTagList& scratch, const std::string& fileName, TDateTime fileTime)
+    TaudioTag* ReadNewSong(TaudioTagList& scratch, const std::string& fileName, TDateTime fileTime) const
     {
         std::unique_ptr<TaudioTag> song = ReadSongFile(fileName, fileTime, true);
-        return song ? scratch.AddCreated(std::move(song)) : nullptr;
+        if (!song) {
+            NoteIfUnreadable(fileName);
+            return nullptr;
+        }
+        return scratch.AddCreated(std::move(song));
     }
 
     // The songs of a current cache, loaded into scratch: they follow a folder that was moved or renamed,
@@ -415,6 +442,7 @@ private:
 
     TaudioTagList& list_;
     const TfileNameIndex* index_;
+    TStrings* unreadable_; // link
     TvisitedFolders visited_;
     // Null while the caches are written inline.
     std::unique_ptr<TfolderCacheWriter> writer_;
@@ -444,7 +472,8 @@ void TaudioTagList::ScanTree(const std::string& folder, bool append, const Tfile
     });
 }
 
-void TaudioTagList::ScanFolderList(const TStrings& folders, bool append, const TfileNameIndex* index)
+void TaudioTagList::ScanFolderList(const TStrings& folders, bool append, const TfileNameIndex* index,
+                                   TStrings* unreadable)
 {
     Bracketed(*this, [&] {
         if (!append)
@@ -454,7 +483,7 @@ void TaudioTagList::ScanFolderList(const TStrings& folders, bool append, const T
         for (int i = 0; i < folders.Count(); ++i)
             lines.push_back(folders[i]);
         // Shared by the whole list: a folder listed twice, or inside another listed one, adds its songs once.
-        TfolderScan scan(*this, index);
+        TfolderScan scan(*this, index, unreadable);
         for (const std::string& folder : lines)
             scan.Tree(folder);
         scan.Finish();

@@ -14,14 +14,22 @@ TfolderLister::Tlisting TfolderLister::List(const std::string& folder, bool with
 {
     Tlisting listing;
     listing.folder = folder;
-    platform::ForEachEntry(folder, "*.*", withSubfolders ? platform::faDirectory : platform::faReadOnly,
-                           [&](const platform::TFolderEntry& entry) {
-                               if (!entry.IsFolder())
-                                   listing.files.push_back(entry);
-                               else if (withSubfolders)
-                                   listing.subfolders.push_back({entry.Name, {entry.Device, entry.Inode}});
-                               return true;
-                           });
+    const platform::TPathState state = platform::ListEntries(
+        folder, "*.*", withSubfolders ? platform::faDirectory : platform::faReadOnly,
+        [&](const platform::TFolderEntry& entry) {
+            if (!entry.IsFolder())
+                listing.files.push_back(entry);
+            else if (withSubfolders)
+                listing.subfolders.push_back({entry.Name, {entry.Device, entry.Inode}});
+            return true;
+        },
+        &listing.unreadable);
+    // A reading that broke off lists nothing: its songs are neither found nor missing.
+    if (state == platform::TPathState::Unreadable) {
+        listing.files.clear();
+        listing.subfolders.clear();
+        listing.unreadable.assign(1, folder);
+    }
     return listing;
 }
 

@@ -47,12 +47,15 @@ public:
 
     // One reading of a folder: the files a scan offers to the plug-ins (plain and read-only ones, the cache
     // among them) and, for a tree walk, the subfolders (hidden and system ones are neither). Each entry
-    // costs one stat, and its time serves the currency test and the songs read alike.
+    // costs one stat, and its time serves the currency test and the songs read alike. unreadable: what is
+    // there but could not be looked at (no rights, an I/O error), by full name: the folder itself (then
+    // nothing else is listed) or entries of it. A folder that is gone lists nothing and names nothing.
     struct Tlisting
     {
         std::string folder;
         std::vector<platform::TFolderEntry> files;
         std::vector<Tsubfolder> subfolders;
+        std::vector<std::string> unreadable;
     };
 
     static Tlisting List(const std::string& folder, bool withSubfolders);

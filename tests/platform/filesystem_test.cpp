@@ -1,5 +1,6 @@
 #include "platform/filesystem.h"
 
+#include "support/closedpaths.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -154,6 +158,49 @@ TEST(FileSystemFind, MissingUnreadableAndStoppedFolders)
     }
     // A file is not a folder to enumerate.
     EXPECT_FALSE(ForEachEntry(dir.File("1"), "*", faAnyFile, [](const TFolderEntry&) { return true; }));
+}
+
+namespace {
+
+// The state of a listing and the names it visited, sorted: "present: a b".
+std::string Listed(const std::string& folder, std::vector<std::string>& unreadable)
+{
+    std::set<std::string> seen;
+    const TPathState state = ListEntries(
+        folder, "*", faAnyFile, [&](const TFolderEntry& e) { return seen.insert(e.Name), true; },
+        &unreadable);
+    std::string text = state == TPathState::Present ? "present:"
+                       : state == TPathState::Gone  ? "gone:"
+                                                    : "unreadable:";
+    for (const std::string& name : seen)
+        text += " " + name;
+    std::sort(unreadable.begin(), unreadable.end());
+    return text;
+}
+
+} // namespace
+
+// Only a name that leads nowhere is gone; what cannot be looked at is told apart, by the folder or by the
+// entry (a link in a circle is one even for root).
+TEST(FileSystemFind, GoneIsToldFromUnreadable)
+{
+    TempDir dir;
+    const std::string file = dir.Write("Music/One.wav", "1");
+    dir.Write("Music/Sub/Two.wav", "2");
+    ASSERT_EQ(::symlink("Loop.wav", dir.File("Music/Loop.wav").c_str()), 0);
+    std::vector<std::string> unreadable;
+    EXPECT_EQ(Listed(dir.File("Music"), unreadable), "present: One.wav Sub");
+    EXPECT_EQ(unreadable, std::vector<std::string>{dir.File("Music/Loop.wav")});
+    EXPECT_EQ(PathState(dir.File("Music/Loop.wav")), TPathState::Unreadable);
+    EXPECT_EQ(Listed(dir.File("Gone"), unreadable), "gone:");
+    EXPECT_EQ(Listed(file, unreadable), "gone:");
+    EXPECT_EQ(PathState(file + "/Below.wav"), TPathState::Gone);
+    EXPECT_EQ(ReadState(dir.File("Music/Gone.wav")), TPathState::Gone);
+    // A folder none of whose entries can be looked at is unreadable as a whole, not entry by entry.
+    unreadable.clear();
+    const ClosedPaths closed({dir.File("Music/Sub/Two.wav")}, {}, EIO);
+    EXPECT_EQ(Listed(dir.File("Music/Sub"), unreadable), "unreadable:");
+    EXPECT_TRUE(unreadable.empty());
 }
 
 TEST(FileSystemInfo, ExistenceAndTimes)

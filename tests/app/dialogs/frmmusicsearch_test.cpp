@@ -6,6 +6,7 @@
 #include "core/plugins/taggerloader.h"
 #include "platform/folders.h"
 #include "platform/qtstring.h"
+#include "support/closedpaths.h"
 #include "support/fakedialogs.h"
 #include "support/fakeprompts.h"
 #include "support/guievents.h"
@@ -30,6 +31,8 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -384,6 +387,114 @@ TEST_F(MediaSearch, AFullRescanKeepsTheSongsOfFoldersGoneUnreadableOrUnmounted)
               "These media folders are missing, unreadable or empty (an unplugged disc, a "
               "share not mounted) and were skipped; their songs stay in the library:\r" +
                   Folder("usb") + "\r" + Folder("share"));
+}
+
+// The text that names what a scan could not read.
+std::string Unreadable(const std::vector<std::string>& names)
+{
+    std::string text = names.size() == 1
+                           ? "This folder or file could not be read and was skipped; the library "
+                             "keeps the songs it has from it:"
+                           : "These folders and files could not be read and were skipped; the "
+                             "library keeps the songs it has from them:";
+    for (const std::string& name : names)
+        text += "\r" + name;
+    return text;
+}
+
+// A folder deep in a media folder, a song file the user may not read and a song whose name became a link in
+// a circle keep their songs through every scan that could drop them, and each scan names them (a file no
+// plug-in reads and a damaged song are not named); a song that is gone still goes. Root reads through any
+// mode, so the file system's refusal is stood in for; the plug-in finds a file it may not open unreadable,
+// as it finds rubbish.
+TEST_F(MediaSearch, TheScansKeepAndNameWhatTheyCannotRead)
+{
+    Song("Music/Open/One.wav");
+    Song("Music/Open/Two.wav");
+    Song("Music/Open/Closed/Three.wav");
+    Song("Music/Open/Closed/Deeper/Four.wav");
+    const std::string locked = Song("Music/Locked.wav");
+    const std::string looped = Song("Music/Looped.wav");
+    music.Write("Music/Open/cover.txt", "no song");
+    music.Write("Music/Open/Damaged.wav", "RIFF");
+    TfrmMusicSearch form(library);
+    Add(form, Folder("Music"));
+    form.ScanAll();
+    ASSERT_EQ(SavedCount(), 6);
+    music.Write("Music/Locked.wav", "may not be read");
+    Touch(locked);
+    fs::remove(looped);
+    fs::create_symlink("Looped.wav", looped);
+    const std::set<std::string> all{"One", "Two", "Three", "Four", "Locked", "Looped"};
+    const ClosedPaths closed({Folder("Music/Open/Closed")}, {locked});
+
+    Check(form, "cbFullScan")->setChecked(true);
+    form.ScanAll();
+    EXPECT_EQ(Titles(), all);
+    EXPECT_EQ(SavedCount(), 6);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, Unreadable({looped, locked, Folder("Music/Open/Closed")}));
+
+    // The song file changed since it was read, so this scan tries it again.
+    Check(form, "cbRemoveMissing")->setChecked(true);
+    form.ScanAll();
+    EXPECT_EQ(Titles(), all);
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text, prompts.boxes[0].text);
+
+    fs::remove(Folder("Music/Open/Two.wav"));
+    Folders(form)->setCurrentRow(0);
+    dialogs.folderAnswers.push_back(Folder("Music/Open"));
+    form.ScanSubFolder();
+    EXPECT_EQ(Titles(), (std::set<std::string>{"One", "Three", "Four", "Locked", "Looped"}));
+    EXPECT_EQ(SavedCount(), 5);
+    ASSERT_EQ(prompts.boxes.size(), 3u);
+    EXPECT_EQ(prompts.boxes[2].text, Unreadable({Folder("Music/Open/Closed")}));
+}
+
+// The same with the file system's own refusal, which binds a user that is not root.
+TEST_F(MediaSearch, AFullRescanKeepsTheSongsOfAFolderAndAFileTheUserMayNotRead)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads through any mode";
+    Song("Music/Open/One.wav");
+    Song("Music/Open/Closed/Two.wav");
+    const std::string locked = Song("Music/Locked.wav");
+    TfrmMusicSearch form(library);
+    Add(form, Folder("Music"));
+    form.ScanAll();
+    ASSERT_EQ(SavedCount(), 3);
+    ASSERT_EQ(::chmod(Folder("Music/Open/Closed").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    Check(form, "cbFullScan")->setChecked(true);
+    form.ScanAll();
+    ::chmod(Folder("Music/Open/Closed").c_str(), 0700);
+    EXPECT_EQ(Titles(), (std::set<std::string>{"One", "Two", "Locked"}));
+    EXPECT_EQ(SavedCount(), 3);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, Unreadable({locked, Folder("Music/Open/Closed")}));
+}
+
+// With no media folder listed a full rescan has nothing to read: it says so and leaves the library, and
+// jukebox.dat, as they were.
+TEST_F(MediaSearch, AFullRescanOfNoFolderChangesNothing)
+{
+    Song("Music/One.wav");
+    TfrmMusicSearch form(library);
+    Add(form, Folder("Music"));
+    form.ScanAll();
+    const std::string saved = SavedLibrary();
+    const int rebuildsBefore = rebuilds;
+    form.ClearFolders();
+    Check(form, "cbFullScan")->setChecked(true);
+    Check(form, "cbRemoveMissing")->setChecked(true);
+    form.ScanAll();
+    EXPECT_EQ(Titles(), std::set<std::string>{"One"});
+    EXPECT_EQ(SavedLibrary(), saved);
+    EXPECT_EQ(rebuilds, rebuildsBefore);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "There is nothing to scan: no media folder is listed. The library stays as it is.");
 }
 
 TEST_F(MediaSearch, FullRescanOnlyForScanAllAndTheMaskPageBecomesTheLibrarys)

@@ -12,6 +12,8 @@
 #include <QLocale>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -445,4 +447,23 @@ TEST(AudioTag, EmbeddedCoverAndCoverPicture)
     dir.Write("Folder.jpg", "not a picture");
     EXPECT_EQ(GetCoverPicture(*s, dir.Path(), cover, false), file);
     EXPECT_TRUE(cover.Empty()); // unreadable file: cleared
+}
+
+// Only a song whose file is gone (or has a folder in its place) is missing: a name that cannot be looked at,
+// a link in a circle or a folder on its way closed to the user, is not.
+TEST(AudioTag, OnlyAFileThatIsGoneIsMissing)
+{
+    const TempDir dir;
+    const std::string song = dir.Write("Music/One.wav", "x");
+    ASSERT_EQ(::symlink("Looped.wav", dir.File("Music/Looped.wav").c_str()), 0);
+    EXPECT_TRUE(TagFileExists(song));
+    EXPECT_TRUE(TagFileExists(dir.File("Music/Looped.wav")));
+    EXPECT_FALSE(TagFileExists(dir.File("Music/Gone.wav")));
+    EXPECT_FALSE(TagFileExists(song + "/Below.wav"));
+    EXPECT_FALSE(TagFileExists(dir.File("Music")));
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir.File("Music").c_str(), 0), 0);
+        EXPECT_TRUE(TagFileExists(song));
+        ::chmod(dir.File("Music").c_str(), 0700);
+    }
 }
