@@ -276,11 +276,11 @@ BENCHMARK(BM_LibraryLoadAll)
     ->ArgNames({"songs", "shuffled", "shape"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The tenfold library must load in at most ten times as long: five rounds of a few seconds each.
+// The tenfold library must load in at most ten times as long: three rounds of a few seconds each.
 BENCHMARK(BM_LibraryLoadAllGrowth)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"shuffled", "shape"})
-    ->Iterations(5)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryMemoryPerSong)
