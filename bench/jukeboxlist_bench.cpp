@@ -26,10 +26,10 @@ namespace {
 // which is the one the heap figures read.
 const bool kOneHeap = (platform::ShareOneHeap(), true);
 
-void Generate(TaudioTagList& list, int count, bool shuffled = false)
+void Generate(TaudioTagList& list, int count, bool shuffled = false, const TbenchShape& shape = kHomeShape)
 {
     list.BeginUpdate();
-    for (auto& song : GenerateLibrary(count, shuffled))
+    for (auto& song : GenerateLibrary(count, shuffled, shape))
         list.Add(song.release());
     list.EndUpdate();
 }
@@ -39,7 +39,10 @@ struct DataFolder
     std::string path = (std::filesystem::temp_directory_path() /
                         ("orvane-bench-library-" + std::to_string(::getpid()) + "-" + std::to_string(++made)))
                            .string();
-    explicit DataFolder(int songs, bool shuffled = false) { SaveGeneratedLibrary(path, songs, shuffled); }
+    explicit DataFolder(int songs, bool shuffled = false, const TbenchShape& shape = kHomeShape)
+    {
+        SaveGeneratedLibrary(path, songs, shuffled, shape);
+    }
     ~DataFolder() { std::filesystem::remove_all(path); }
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
@@ -72,7 +75,9 @@ double TimedLoadAll(const DataFolder& data, int songs)
 void BM_LibraryLoadAll(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
-    const DataFolder data(songs, state.range(1) != 0);
+    const TbenchShape& shape = BenchShape(state.range(2));
+    state.SetLabel(shape.name);
+    const DataFolder data(songs, state.range(1) != 0, shape);
     for (auto _ : state) {
         const double took = TimedLoadAll(data, songs);
         if (took < 0) {
@@ -91,14 +96,16 @@ double Median(std::vector<double> figures)
 
 // How the load grows from 100,000 to 1,000,000 songs: loads of both sizes take turns (three of the smaller,
 // one of the larger a round), so that a machine busier for a while slows both alike, and the growth is the
-// ratio of their medians. The time shown is the larger load's.
+// ratio of their medians. The time shown is the larger load's; the label names the library's shape.
 void BM_LibraryLoadAllGrowth(benchmark::State& state)
 {
     constexpr int kSmall = 100000;
     constexpr int kLarge = 1000000;
     const bool shuffled = state.range(0) != 0;
-    const DataFolder small(kSmall, shuffled);
-    const DataFolder large(kLarge, shuffled);
+    const TbenchShape& shape = BenchShape(state.range(1));
+    state.SetLabel(shape.name);
+    const DataFolder small(kSmall, shuffled, shape);
+    const DataFolder large(kLarge, shuffled, shape);
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
     for (auto _ : state) {
@@ -140,7 +147,9 @@ struct MemoryUse
 void BM_LibraryMemoryPerSong(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
-    const DataFolder data(songs);
+    const TbenchShape& shape = BenchShape(state.range(1));
+    state.SetLabel(shape.name);
+    const DataFolder data(songs, false, shape);
     ::malloc_trim(0);
     MemoryUse before;
     MemoryUse after;
@@ -261,20 +270,24 @@ void BM_FileNameIndex(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FileNameIndex)->Arg(100000)->Unit(benchmark::kMillisecond);
-// Songs in the order of a folder scan (0) and shuffled (1).
+// Songs in the order of a folder scan (0) and shuffled (1), of each shape of kBenchShapes.
 BENCHMARK(BM_LibraryLoadAll)
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->ArgsProduct({{100000}, {0, 1}, {0, 1}})
+    ->ArgNames({"songs", "shuffled", "shape"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The tenfold library must load in at most eleven times as long: five rounds of a few seconds each.
+// The tenfold library must load in at most ten times as long: three rounds of a few seconds each.
 BENCHMARK(BM_LibraryLoadAllGrowth)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(5)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shuffled", "shape"})
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryMemoryPerSong)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryMemoryPerSong)
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->ArgNames({"songs", "shape"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramLibrariesMemoryPerSong)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongSearchKeystroke)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,26 +35,43 @@ constexpr auto kStackerModes = static_cast<TtreeViewDisplayModes>(dmAlbums | dmP
 struct DataFolder
 {
     std::string path;
-    explicit DataFolder(int songs)
+    DataFolder(int songs, const TbenchShape& shape)
         : path((std::filesystem::temp_directory_path() /
                 ("orvane-bench-program-" + std::to_string(::getpid()) + "-" + std::to_string(songs)))
                    .string())
     {
-        SaveGeneratedLibrary(path, songs);
+        SaveGeneratedLibrary(path, songs, false, shape);
     }
     ~DataFolder() { std::filesystem::remove_all(path); }
 };
+
+// A figure of /proc/self/status in bytes ("RssAnon:", "VmHWM:").
+double StatusFigure(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) * 1024;
+    return 0;
+}
 
 // The process's anonymous resident memory, as the system counts it from outside: heap pages included
 // whether or not the heap has them in use.
 double ResidentAnon()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::stod(line.substr(8)) * 1024;
-    return 0;
+    return StatusFigure("RssAnon:");
+}
+
+// The most the process has held resident since the last ResetResidentPeak.
+double ResidentPeak()
+{
+    return StatusFigure("VmHWM:");
+}
+
+void ResetResidentPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The heap in use, after the free memory has gone back to the system.
@@ -110,52 +127,76 @@ struct Program
     }
 };
 
+// What one program's start costs, in bytes.
+struct StartMemory
+{
+    double heap = 0;     // the heap in use at start
+    double view = 0;     // the same once the editor and the stacker window have shown
+    double resident = 0; // anonymous resident memory added, once the free pages went back
+    double peak = 0;     // the most the process held resident during the start, above what it held before
+
+    StartMemory operator-(const StartMemory& base) const
+    {
+        return {heap - base.heap, view - base.view, resident - base.resident, peak - base.peak};
+    }
+};
+
+// Measured from an empty heap.
+StartMemory MeasureStart(const std::string& folder)
+{
+    StartMemory use;
+    const double heapBefore = HeapInUse();
+    const double residentBefore = ResidentAnon();
+    ResetResidentPeak();
+    const double peakBefore = ResidentPeak();
+    Program program(folder);
+    program.Start();
+    use.peak = ResidentPeak() - peakBefore;
+    platform::ReleaseFreeMemory(); // as the main window does once it has shown the library
+    use.resident = ResidentAnon() - residentBefore;
+    use.heap = HeapInUse() - heapBefore;
+    program.ShowEditorAndStacker();
+    use.view = HeapInUse() - heapBefore;
+    return use;
+}
+
 // heap_B_per_song: at start; with_view_B_per_song: once the editor and the stacker window have shown;
 // resident_B_per_song: the anonymous resident memory the start added, as seen from outside, once the
-// free pages went back as the program gives them back.
+// free pages went back as the program gives them back; peak_B_per_song: the most the process held
+// resident during the start above what it held before, and peak_x its ratio to the resident figure. The
+// label names the library's shape.
 void BM_ProgramMemoryPerSong(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
+    const TbenchShape& shape = BenchShape(state.range(1));
+    state.SetLabel(shape.name);
     constexpr int kBaselineSongs = 100;
-    const DataFolder data(songs);
-    const DataFolder baselineData(kBaselineSongs);
-    double atStart = 0;
-    double withView = 0;
-    double residentAtStart = 0;
+    const DataFolder data(songs, shape);
+    const DataFolder baselineData(kBaselineSongs, shape);
+    StartMemory perSong;
     for (auto _ : state) {
         state.PauseTiming();
-        // The baseline program, then the measured one, each measured from an empty heap.
-        const auto measure = [](const std::string& folder, double& start, double& view, double& resident) {
-            const double before = HeapInUse();
-            const double residentBefore = ResidentAnon();
-            Program program(folder);
-            program.Start();
-            platform::ReleaseFreeMemory(); // as the main window does once it has shown the library
-            resident = ResidentAnon() - residentBefore;
-            start = HeapInUse() - before;
-            program.ShowEditorAndStacker();
-            view = HeapInUse() - before;
-        };
-        double baseStart = 0;
-        double baseView = 0;
-        double baseResident = 0;
-        measure(baselineData.path, baseStart, baseView, baseResident);
+        // The baseline program, then the measured one.
+        const StartMemory base = MeasureStart(baselineData.path);
         state.ResumeTiming();
-        double start = 0;
-        double view = 0;
-        double resident = 0;
-        measure(data.path, start, view, resident);
+        const StartMemory use = MeasureStart(data.path);
         state.PauseTiming();
-        atStart = (start - baseStart) / (songs - kBaselineSongs);
-        withView = (view - baseView) / (songs - kBaselineSongs);
-        residentAtStart = (resident - baseResident) / (songs - kBaselineSongs);
+        const StartMemory added = use - base;
+        const double n = songs - kBaselineSongs;
+        perSong = {added.heap / n, added.view / n, added.resident / n, added.peak / n};
         state.ResumeTiming();
     }
-    state.counters["heap_B_per_song"] = atStart;
-    state.counters["with_view_B_per_song"] = withView;
-    state.counters["resident_B_per_song"] = residentAtStart;
+    state.counters["heap_B_per_song"] = perSong.heap;
+    state.counters["with_view_B_per_song"] = perSong.view;
+    state.counters["resident_B_per_song"] = perSong.resident;
+    state.counters["peak_B_per_song"] = perSong.peak;
+    state.counters["peak_x"] = perSong.resident > 0 ? perSong.peak / perSong.resident : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_ProgramMemoryPerSong)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramMemoryPerSong)
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->ArgNames({"songs", "shape"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

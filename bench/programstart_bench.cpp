@@ -1,7 +1,7 @@
 // The whole program's start on a generated home, as a user starts it: from launching OrvaneJukebox
 // (offscreen, with a fresh home and runtime folder) until its library is loaded and its tree filled, which
 // the program tells on its standard output when ORVANE_EXIT_WHEN_STARTED is set. The 100-song home is the
-// baseline.
+// baseline; the label names the library's shape.
 #include "benchlibrary.h"
 #include "core/jukebox/localjukeboxlist.h"
 
@@ -25,14 +25,14 @@ struct GeneratedHome
 {
     std::string path;
 
-    explicit GeneratedHome(int songs)
+    GeneratedHome(int songs, const TbenchShape& shape)
         : path((fs::temp_directory_path() /
                 ("orvane-bench-home-" + std::to_string(::getpid()) + "-" + std::to_string(songs)))
                    .string())
     {
         fs::create_directories(path + "/runtime/orvane");
         fs::permissions(path + "/runtime", fs::perms::owner_all);
-        SaveGeneratedLibrary(path + "/Data", songs);
+        SaveGeneratedLibrary(path + "/Data", songs, false, shape);
         // The generated songs have no files: random play, which would prepare one at once, is off.
         fs::create_directories(path + "/Settings");
         std::ofstream(path + "/Settings/settings.ini") << "[RandomPlay]\r\nEnabled=0\r\n";
@@ -82,7 +82,9 @@ double StartOnce(const GeneratedHome& home)
 void BM_ProgramStart(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
-    const GeneratedHome home(songs);
+    const TbenchShape& shape = BenchShape(state.range(1));
+    state.SetLabel(shape.name);
+    const GeneratedHome home(songs, shape);
     for (auto _ : state) {
         const double seconds = StartOnce(home);
         if (seconds < 0) {
@@ -96,10 +98,16 @@ void BM_ProgramStart(benchmark::State& state)
 
 } // namespace
 
+// Songs in the order of a folder scan, of each shape of kBenchShapes.
 BENCHMARK(BM_ProgramStart)
-    ->Arg(100)
-    ->Arg(100000)
+    ->ArgsProduct({{100, 100000}, {0, 1}})
+    ->ArgNames({"songs", "shape"})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramStart)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStart)
+    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgNames({"songs", "shape"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

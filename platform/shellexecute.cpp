@@ -8,10 +8,50 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringList>
+
+#include <cerrno>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace platform {
 namespace {
+
+// Starts the program as a child that shares the caller's memory until it runs the program (posix_spawn
+// clones with the memory shared and waits for the exec): a fork of a program holding a large library would
+// copy its page tables on every start. A helper thread waits for the child, so none is left a zombie.
+bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder)
+{
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    bool ready = folder.empty() || ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ready = ready && ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (!ready)
+        return false;
+    try {
+        std::thread([child] {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the finished child stays a zombie until the program ends.
+    }
+    return true;
+}
 
 std::string Unquoted(const std::string& text)
 {
@@ -88,22 +128,18 @@ bool ShellExecute(const std::string& file, const std::string& parameters, const 
     const std::string name = Unquoted(file);
     if (name.empty())
         return false;
-    const QString folder = ToQString(Unquoted(workingFolder));
+    const std::string folder = Unquoted(workingFolder);
     QString program = ToQString(MapProgramFile(name));
     if (!program.contains(QLatin1Char('/')))
         program = QStandardPaths::findExecutable(program);
     const QFileInfo info(program);
-    if (!program.isEmpty() && info.isFile() && info.isExecutable()) {
-        QStringList arguments;
-        for (const std::string& argument : SplitCommandLine(parameters))
-            arguments << ToQString(argument);
-        return QProcess::startDetached(program, arguments, folder);
-    }
+    if (!program.isEmpty() && info.isFile() && info.isExecutable())
+        return Spawn(FromQString(program), SplitCommandLine(parameters), folder);
     // A document: whatever the desktop opens it with; parameters mean nothing to it.
     if (!QFileInfo::exists(ToQString(name)))
         return false;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    return !opener.isEmpty() && QProcess::startDetached(opener, {ToQString(name)}, folder);
+    return !opener.isEmpty() && QProcess::startDetached(opener, {ToQString(name)}, ToQString(folder));
 }
 
 bool ShellOpenDocument(const std::string& file)

@@ -157,6 +157,13 @@ void TaudioTagGenreList::DoChange()
         if (TaudioTagGenre* genre = GetGenre(i))
             genres.push_back(genre);
 
+    // Linked while the genres' albums are still in their creation update: an album that becomes the
+    // library's is freed before it is sorted by track and trimmed, and the rest close once. A genre that
+    // took its songs' library albums along made its albums from them instead; the songs it kept for that
+    // go before the titles are sorted, which needs room of its own.
+    for (TaudioTagGenre* genre : genres)
+        if (!genre->TakeLibraryAlbums() && libraryAlbums_)
+            LinkWholeAlbums(*genre, *libraryAlbums_);
     std::vector<std::vector<TaudioTag*>> byTitle = SortFiledByTitle(genres);
 
     struct Keyed
@@ -167,11 +174,6 @@ void TaudioTagGenreList::DoChange()
     std::vector<Keyed> index;
     std::unordered_set<std::string> seen;
     for (TaudioTagGenre* genre : genres) {
-        // Linked while the genre's albums are still in their creation update: an album that becomes the
-        // library's is freed before it is sorted by track and trimmed, and the rest close once. A genre
-        // that took its songs' library albums along made its albums from them instead.
-        if (!genre->TakeLibraryAlbums() && libraryAlbums_)
-            LinkWholeAlbums(*genre, *libraryAlbums_);
         // Sorted by title before its creation update closes, a new genre changes (and reshuffles) once.
         const auto made = madeNumber_.find(genre);
         if (made != madeNumber_.end() && !byTitle[made->second].empty())

@@ -39,6 +39,9 @@ public:
     // made in it take their albums from the library's when the update closes rather than file every song
     // twice (TaudioTagGenre::AddFromLibraryAlbum).
     void AddTag(TaudioTag* tag, TaudioTagList* libraryAlbum = nullptr);
+    // Room for the songs a fill inside an update is about to file, so the list of them is not grown (and
+    // copied) as they come.
+    void Reserve(std::size_t songs) { filed_.reserve(songs); }
     // A hint for AddTag to come for each of a run of songs, filed then in the same order: each genre's
     // albums and artists look them up ahead while the set fills. Nothing a song joins depends on it.
     void LookAhead(const TaudioTag* const* tags, std::size_t count) const;

@@ -168,6 +168,8 @@ void TcustomJukeboxList::FillGroupings()
 
     const int count = global.Count();
     const auto last = static_cast<std::uint32_t>(count > 0 ? count - 1 : 0);
+    if (loadGenres_)
+        genres_->Reserve(static_cast<std::size_t>(count));
     // The groupings look a stretch of songs up ahead, then file them one by one: in a large library each
     // song goes somewhere far from the one before, and the lookups of a stretch wait for memory together.
     constexpr int kStretch = 64;

@@ -92,8 +92,47 @@ private:
 
 } // namespace
 
+bool TfileNameIndex::RebuildInOrder(const std::vector<TaudioTag*>& songs)
+{
+    // Each name is compared with the one before, folded in its two parts: a folder's key once for all its
+    // songs, the song's own name into one of two buffers taking turns. No key of every song is kept.
+    std::vector<TaudioTag*> sorted;
+    sorted.reserve(songs.size());
+    TfolderKeys folders;
+    std::string folderKey;
+    std::string previousFolderKey;
+    std::string leafKeys[2];
+    const std::string* folder = nullptr;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const TaudioTag& song = *songs[i];
+        std::string& leafKey = leafKeys[i % 2];
+        const std::string& previousLeafKey = leafKeys[(i + 1) % 2];
+        const bool sameFolder = folder == &song.FolderName();
+        if (!sameFolder) {
+            previousFolderKey.swap(folderKey);
+            folder = &song.FolderName();
+            folderKey.assign(folders.KeyOf(*folder));
+        }
+        platform::FoldKey(song.LeafName(), leafKey);
+        int order = 1;
+        if (i > 0)
+            order = sameFolder ? leafKey.compare(previousLeafKey)
+                               : CompareJoined(folderKey, leafKey, previousFolderKey, previousLeafKey);
+        if (order < 0)
+            return false;
+        if (order > 0) // the first song of a name stays
+            sorted.push_back(songs[i]);
+    }
+    sorted.shrink_to_fit();
+    songs_ = std::make_shared<const std::vector<TaudioTag*>>(std::move(sorted));
+    return true;
+}
+
 void TfileNameIndex::Rebuild(const std::vector<TaudioTag*>& songs)
 {
+    // A library loaded from its file or scanned folder by folder is mostly in name order already.
+    if (RebuildInOrder(songs))
+        return;
     // Each name is folded once, into one buffer, for the sort; the sort compares the sixteen bytes after
     // the part every name shares (the music folder) as two numbers and reads the buffer only on a tie, so
     // a large library sorts on a compact array (an artist's folder name rarely ties). The keys live only
@@ -161,8 +200,7 @@ void TfileNameIndex::Rebuild(const std::vector<TaudioTag*>& songs)
         const int c = keyOf(a.song).compare(keyOf(b.song));
         return c < 0 || (c == 0 && a.song < b.song);
     };
-    // A library loaded from its file or scanned folder by folder is mostly in name order already. Otherwise
-    // the names sort on their sixteen bytes at depth, then each run that ties on them on the next sixteen,
+    // The names sort on their sixteen bytes at depth, then each run that ties on them on the next sixteen,
     // and so on: the names of a run (one artist's songs) are read once each, not at every comparison.
     const auto byChunk = [](const Keyed& a, const Keyed& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix
@@ -220,8 +258,8 @@ void TfileNameIndex::Rebuild(const std::vector<TaudioTag*>& songs)
         }
         runs.swap(deeper);
     };
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-        platform::SortByLeadingBits(order, byChunk);
+    platform::SortByLeadingBits(order, byChunk);
+    {
         std::vector<Run> runs;
         tiedRuns(0, order.size(), runs);
         for (std::size_t depth = shared; !runs.empty(); depth += 16)

@@ -33,6 +33,9 @@ public:
 
 private:
     const std::vector<TaudioTag*>& Songs() const;
+    // Rebuild for songs already in the index's order (equal names side by side); false, changing nothing,
+    // when they are not.
+    bool RebuildInOrder(const std::vector<TaudioTag*>& songs);
 
     std::shared_ptr<const std::vector<TaudioTag*>> songs_;
 };

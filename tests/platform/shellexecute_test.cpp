@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -62,6 +63,20 @@ TEST(ShellExecute, StartsAProgramWithParametersInItsFolder)
     ASSERT_TRUE(ShellExecute("\"" + script + "\"", "/add \"" + dir.File("a b.m3u") + "\"",
                              "\"" + dir.File("work") + "\""));
     EXPECT_EQ(WaitForFile(out), dir.File("work") + "\n[/add]\n[" + dir.File("a b.m3u") + "]\n");
+}
+
+// Started without a fork of this process (a large library's pages copied for every start), as its own child,
+// which it also waits for; a missing working folder starts nothing.
+TEST(ShellExecute, ProgramIsSpawnedAsOurOwnChild)
+{
+    TempDir dir;
+    const std::string out = dir.File("out.txt");
+    const std::string script =
+        dir.Write("parent.sh", "#!/bin/sh\necho $PPID > \"" + out + "\"\ntouch \"" + out + ".done\"\n");
+    ::chmod(script.c_str(), 0755);
+    ASSERT_TRUE(ShellExecute(script, "", ""));
+    EXPECT_EQ(WaitForFile(out), std::to_string(::getpid()) + "\n");
+    EXPECT_FALSE(ShellExecute(script, "", dir.File("no such folder")));
 }
 
 TEST(ShellExecute, MappedWinampProgramIsStarted)

@@ -105,22 +105,38 @@ TEST(FileNameIndex, ManyShuffledNamesTyingAtSeveralDepthsSortAsAPlainSortDoes)
     std::vector<TaudioTag*> links;
     for (std::size_t k = 0; k < songs.size(); ++k)
         links.push_back(songs[k * 7919 % songs.size()].get());
-    std::vector<TaudioTag*> expected = links;
-    std::stable_sort(expected.begin(), expected.end(), [](const TaudioTag* a, const TaudioTag* b) {
-        return platform::FoldKey(a->Filename()) < platform::FoldKey(b->Filename());
-    });
-    expected.erase(std::unique(expected.begin(), expected.end(),
-                               [](const TaudioTag* a, const TaudioTag* b) {
-                                   return platform::FoldKey(a->Filename()) ==
-                                          platform::FoldKey(b->Filename());
-                               }),
-                   expected.end());
+    // A plain stable sort of the folded names, keeping the first song of each name.
+    const auto plain = [](std::vector<TaudioTag*> list) {
+        const auto key = [](const TaudioTag* song) { return platform::FoldKey(song->Filename()); };
+        std::stable_sort(list.begin(), list.end(),
+                         [&key](const TaudioTag* a, const TaudioTag* b) { return key(a) < key(b); });
+        list.erase(std::unique(list.begin(), list.end(),
+                               [&key](const TaudioTag* a, const TaudioTag* b) { return key(a) == key(b); }),
+                   list.end());
+        return list;
+    };
+    const std::vector<TaudioTag*> expected = plain(links);
 
     TfileNameIndex index;
+    const auto indexed = [&index] {
+        std::vector<TaudioTag*> got;
+        for (int i = 0; i < index.Count(); ++i)
+            got.push_back(index.Objects(i));
+        return got;
+    };
     index.Rebuild(links);
-    std::vector<TaudioTag*> got;
-    for (int i = 0; i < index.Count(); ++i)
-        got.push_back(index.Objects(i));
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(indexed(), expected);
     EXPECT_LT(expected.size(), links.size()); // some names come twice
+
+    // Songs already in name order (as a library file or a scan has them), equal names side by side in
+    // other cases, or in order but for the last song.
+    std::vector<TaudioTag*> inOrder = links;
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const TaudioTag* a, const TaudioTag* b) {
+        return platform::FoldKey(a->Filename()) < platform::FoldKey(b->Filename());
+    });
+    index.Rebuild(inOrder);
+    EXPECT_EQ(indexed(), expected);
+    std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
+    index.Rebuild(inOrder);
+    EXPECT_EQ(indexed(), plain(inOrder));
 }
