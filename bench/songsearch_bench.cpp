@@ -7,10 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractItemView>
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 
 #include <memory>
 
@@ -91,7 +92,7 @@ void RunKeystroke(benchmark::State& state, const QString& before, int key, const
         state.ResumeTiming();
         Keystroke(window, key, text);
         state.PauseTiming();
-        found = window.Results().Count();
+        found = window.TrackList()->model()->rowCount();
         state.ResumeTiming();
     }
     state.counters["matches"] = found;
