@@ -179,6 +179,33 @@ TEST_F(SongSearch, ArtistModeListsTheArtistsSongsAndSwitchingEmptiesTheSearch)
     EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
 }
 
+TEST_F(SongSearch, ARebuildWhileOpenLetsTheLinesGoAndTheNextKeySearchesTheNewSongs)
+{
+    TfrmSongSearch search;
+    search.SetJukebox(&host);
+    search.show();
+    QTest::keyClicks(search.SearchEdit(), "a");
+    ClickLine(search.TrackList(), 1);
+    ASSERT_NE(search.SelectedSong(), nullptr);
+    ASSERT_GT(search.Results().Count(), 1);
+
+    TlibraryShape shape;
+    shape.Songs = 60;
+    shape.Artists = 6;
+    shape.Albums = 6;
+    library.Generate(shape, 9); // every song freed and others made
+    EXPECT_EQ(search.SelectedSong(), nullptr);
+    EXPECT_EQ(search.Results().Count(), 0);
+    EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
+    search.repaint();
+
+    QTest::keyClick(search.SearchEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(search.SearchEdit(), "e");
+    ASSERT_GT(search.Results().Count(), 0);
+    for (const auto& line : search.Results())
+        EXPECT_GE(library.GlobalList().IndexOf(line.object), 0) << line.text;
+}
+
 TEST_F(SongSearch, EnterOrADoubleClickAnswersTheSelectedSong)
 {
     const TaudioTag* chosen = nullptr;
