@@ -124,6 +124,25 @@ void BM_SongSearchKeystrokeErase(benchmark::State& state)
     RunKeystroke(state, "a", Qt::Key_Backspace, "");
 }
 
+// The window opened after the library rebuilt: the library's search index makes the order of its mode.
+void BM_SongSearchOpenAfterRebuild(benchmark::State& state)
+{
+    TbenchSearch& search = Shared();
+    TfrmSongSearch& window = search.window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.hide();
+        search.host.library.RebuildGroupings();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.show();
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+    Keystroke(window, Qt::Key_A, "a");
+    state.counters["matches"] = window.TrackList()->model()->rowCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_SongSearchKeystrokeNoop)->Unit(benchmark::kMillisecond);
@@ -131,3 +150,4 @@ BENCHMARK(BM_SongSearchKeystrokeEveryTitle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongSearchKeystrokeCommonLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongSearchKeystrokeRareText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongSearchKeystrokeErase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongSearchOpenAfterRebuild)->Unit(benchmark::kMillisecond);

@@ -44,6 +44,11 @@ void SetPointSize(QWidget* widget, int size)
     widget->setFont(font);
 }
 
+TsongSearchIndex::Tby SearchBy(int mode)
+{
+    return mode == TfrmSongSearch::smArtist ? TsongSearchIndex::Tby::Artist : TsongSearchIndex::Tby::Title;
+}
+
 } // namespace
 
 TfrmSongSearch::TfrmSongSearch(QWidget* parent) : TkeyboardableForm(parent)
@@ -205,8 +210,14 @@ void TfrmSongSearch::edSongSearchChange()
     const TcustomJukeboxList* library = host_ != nullptr ? host_->SearchLibrary() : nullptr;
     // Without a text nothing is found, and the index is not made for it.
     const TsongSearchIndex* index = library != nullptr && !text.empty() ? &library->SongSearch() : nullptr;
-    lines_->Search(
-        index, searchMode_ == smArtist ? TsongSearchIndex::Tby::Artist : TsongSearchIndex::Tby::Title, text);
+    lines_->Search(index, SearchBy(searchMode_), text);
+}
+
+void TfrmSongSearch::PrepareLines() const
+{
+    // Made once per rebuild of the library, when the window opens or changes mode rather than at a key.
+    if (const TcustomJukeboxList* library = host_ != nullptr ? host_->SearchLibrary() : nullptr)
+        (void)library->SongSearch().Lines(SearchBy(searchMode_));
 }
 
 void TfrmSongSearch::obtnSearchModeClick()
@@ -215,6 +226,7 @@ void TfrmSongSearch::obtnSearchModeClick()
     obtnSearchMode->SetCaption(searchMode_ == smArtist ? "by Artist" : "by Title");
     edSongSearch->clear();
     edSongSearchChange();
+    PrepareLines();
 }
 
 void TfrmSongSearch::obtnOKClick()
@@ -235,6 +247,7 @@ void TfrmSongSearch::showEvent(QShowEvent* event)
     edSongSearch->clear();
     edSongSearch->setFocus();
     FormResize();
+    Guarded([this] { PrepareLines(); });
 }
 
 void TfrmSongSearch::resizeEvent(QResizeEvent* event)

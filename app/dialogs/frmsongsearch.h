@@ -71,6 +71,7 @@ protected:
 private:
     void FormResize();
     int ItemHeight() const;
+    void PrepareLines() const;
 
     TsongSearchHost* host_ = nullptr; // link
     int searchMode_ = smTitle;

@@ -70,7 +70,8 @@ TEST(SongSearchIndex, FindsTheLinesASortedListWithoutRepeatsFinds)
     const TsongSearchIndex& index = library.SongSearch();
     for (const Tby by : {Tby::Title, Tby::Artist}) {
         for (const std::string text : {" ", "a", "KA", "été", "quiz", "ber", "zzz"})
-            EXPECT_EQ(Found(index, by, text), Listed(library, by, text)) << static_cast<int>(by) << " " << text;
+            EXPECT_EQ(Found(index, by, text), Listed(library, by, text))
+                << static_cast<int>(by) << " " << text;
         EXPECT_TRUE(Found(index, by, "").empty());
     }
     EXPECT_EQ(Found(index, Tby::Title, "indien").size(), 1u);
