@@ -6,6 +6,7 @@
 #include "core/jukebox/localjukebox.h"
 #include "core/jukebox/localjukeboxlist.h"
 #include "core/jukebox/localjukeboxloader.h"
+#include "core/jukebox/songsearchindex.h"
 #include "platform/freememory.h"
 
 #include <benchmark/benchmark.h>
@@ -210,20 +211,20 @@ void BM_ProgramLibrariesMemoryPerSong(benchmark::State& state)
     state.counters["resident_B_per_song"] = (after.resident - before.resident) / songs;
 }
 
-// One keystroke of the song search in title mode: every title matched, the lines made and sorted once. The
-// bare pass over the titles (range 1 = 0) is the baseline.
+// One keystroke of the song search in title mode: every title matched through the library's search index,
+// made before the timing as the first search after a rebuild makes it. The bare pass over the titles
+// (range 1 = 0) is the baseline.
 void BM_SongSearchKeystroke(benchmark::State& state)
 {
     TlocalJukeboxList library;
     Generate(library.GlobalList(), static_cast<int>(state.range(0)));
-    TStringList<TaudioTag> results;
-    results.SetSorted(true);
-    results.SetDuplicates(TDuplicates::dupIgnore);
+    std::vector<std::uint32_t> rows;
+    library.SongSearch().Find(TsongSearchIndex::Tby::Title, "a", rows);
     std::size_t matched = 0;
     for (auto _ : state) {
         if (state.range(1) != 0) {
-            library.GlobalList().SearchTitle("a", results);
-            matched = static_cast<std::size_t>(results.Count());
+            library.SongSearch().Find(TsongSearchIndex::Tby::Title, "a", rows);
+            matched = rows.size();
         } else {
             matched = 0;
             for (const TaudioTag* song : library.GlobalList().Items())

@@ -1,6 +1,7 @@
 #include "app/dialogs/frmsongsearch.h"
 
 #include "app/dialogs/songsearchhost.h"
+#include "app/dialogs/songsearchmodel.h"
 #include "app/keyboard/frmkeyboard.h"
 #include "app/qt/helpers/keyinput.h"
 #include "app/qt/services/exceptionboundary.h"
@@ -8,14 +9,12 @@
 #include "controls/keyboardcontrol.h"
 #include "controls/orvanebutton.h"
 #include "controls/windowplacement.h"
-#include "core/groupings/audiotagartistlist.h"
 #include "core/jukebox/customjukeboxlist.h"
-#include "core/songs/audiotaglist.h"
 #include "platform/qtstring.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -45,6 +44,11 @@ void SetPointSize(QWidget* widget, int size)
     widget->setFont(font);
 }
 
+TsongSearchIndex::Tby SearchBy(int mode)
+{
+    return mode == TfrmSongSearch::smArtist ? TsongSearchIndex::Tby::Artist : TsongSearchIndex::Tby::Title;
+}
+
 } // namespace
 
 TfrmSongSearch::TfrmSongSearch(QWidget* parent) : TkeyboardableForm(parent)
@@ -52,10 +56,6 @@ TfrmSongSearch::TfrmSongSearch(QWidget* parent) : TkeyboardableForm(parent)
     setObjectName("frmSongSearch");
     setWindowTitle("Song Search");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-
-    results_.SetSorted(true);
-    results_.SetDuplicates(TDuplicates::dupIgnore);
-    results_.SetCaseSensitive(false);
 
     pnlBody = new QWidget(this);
     pnlBody->setObjectName("pnlBody");
@@ -65,10 +65,13 @@ TfrmSongSearch::TfrmSongSearch(QWidget* parent) : TkeyboardableForm(parent)
     pnlTop->setObjectName("pnlTop");
     pnlTop->resize(kPlainWidth, kPlainTopHeight);
     TalignLayout::SetAlign(pnlTop, TAlign::alTop);
-    lbTracks = new QListWidget(pnlBody);
+    lines_ = new TsongSearchModel(this);
+    lbTracks = new QListView(pnlBody);
     lbTracks->setObjectName("lbTracks");
     lbTracks->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line's size for all: the view asks no other line than those it shows.
     lbTracks->setUniformItemSizes(true);
+    lbTracks->setModel(lines_);
     TalignLayout::SetAlign(lbTracks, TAlign::alClient);
 
     obtnSearchMode = DrawnButton(pnlTop, "obtnSearchMode", "by Title", 64);
@@ -92,7 +95,12 @@ TfrmSongSearch::TfrmSongSearch(QWidget* parent) : TkeyboardableForm(parent)
     searchDue_->setInterval(0);
     connect(searchDue_, &QTimer::timeout, this, [this] { Guarded([this] { edSongSearchChange(); }); });
     connect(edSongSearch, &QLineEdit::textChanged, searchDue_, qOverload<>(&QTimer::start));
-    connect(lbTracks, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(lbTracks, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+    // The lines read out follow the list; none is kept once the library lets its index go.
+    connect(lines_, &QAbstractItemModel::modelReset, this, [this] {
+        results_.Clear();
+        resultsStale_ = true;
+    });
     resize(kPlainWidth, kPlainHeight);
 }
 
@@ -100,19 +108,28 @@ TfrmSongSearch::~TfrmSongSearch() = default;
 
 TaudioTag* TfrmSongSearch::SelectedSong() const
 {
-    const int row = lbTracks->currentRow();
-    if (row < 0 || row >= results_.Count() || !lbTracks->item(row)->isSelected())
+    const QModelIndex current = lbTracks->currentIndex();
+    if (!current.isValid() || !lbTracks->selectionModel()->isSelected(current))
         return nullptr;
-    return results_.Objects(row);
+    return lines_->Song(current.row());
 }
 
 const TStringList<TaudioTag>& TfrmSongSearch::Results()
 {
     FlushSearch();
+    if (resultsStale_) {
+        results_.BeginUpdate();
+        results_.Clear();
+        results_.Reserve(lines_->rowCount());
+        for (int i = 0; i < lines_->rowCount(); ++i)
+            results_.AddObject(lines_->Line(i), lines_->Song(i));
+        results_.EndUpdate();
+        resultsStale_ = false;
+    }
     return results_;
 }
 
-QListWidget* TfrmSongSearch::TrackList()
+QListView* TfrmSongSearch::TrackList()
 {
     FlushSearch();
     return lbTracks;
@@ -189,24 +206,18 @@ void TfrmSongSearch::SendKey(std::uint16_t code, bool shift)
 void TfrmSongSearch::edSongSearchChange()
 {
     searchDue_->stop();
-    results_.BeginUpdate();
-    results_.Clear();
     const std::string text = platform::FromQString(edSongSearch->text());
     const TcustomJukeboxList* library = host_ != nullptr ? host_->SearchLibrary() : nullptr;
-    if (!text.empty() && library != nullptr) {
-        if (searchMode_ == smTitle)
-            library->GlobalList().SearchTitle(text, results_);
-        else
-            library->Artists().Search(text, results_);
-    }
-    results_.EndUpdate();
+    // Without a text nothing is found, and the index is not made for it.
+    const TsongSearchIndex* index = library != nullptr && !text.empty() ? &library->SongSearch() : nullptr;
+    lines_->Search(index, SearchBy(searchMode_), text);
+}
 
-    lbTracks->clear();
-    QStringList lines;
-    lines.reserve(results_.Count());
-    for (int i = 0; i < results_.Count(); ++i)
-        lines.append(platform::ToQString(results_.Strings(i)));
-    lbTracks->addItems(lines);
+void TfrmSongSearch::PrepareLines() const
+{
+    // Made once per rebuild of the library, when the window opens or changes mode rather than at a key.
+    if (const TcustomJukeboxList* library = host_ != nullptr ? host_->SearchLibrary() : nullptr)
+        (void)library->SongSearch().Lines(SearchBy(searchMode_));
 }
 
 void TfrmSongSearch::obtnSearchModeClick()
@@ -215,6 +226,7 @@ void TfrmSongSearch::obtnSearchModeClick()
     obtnSearchMode->SetCaption(searchMode_ == smArtist ? "by Artist" : "by Title");
     edSongSearch->clear();
     edSongSearchChange();
+    PrepareLines();
 }
 
 void TfrmSongSearch::obtnOKClick()
@@ -235,6 +247,7 @@ void TfrmSongSearch::showEvent(QShowEvent* event)
     edSongSearch->clear();
     edSongSearch->setFocus();
     FormResize();
+    Guarded([this] { PrepareLines(); });
 }
 
 void TfrmSongSearch::resizeEvent(QResizeEvent* event)

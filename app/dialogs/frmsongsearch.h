@@ -4,15 +4,17 @@
 #include "platform/stringlist.h"
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QTimer;
 class TaudioTag;
 class TorvaneButton;
 class TsongSearchHost;
+class TsongSearchModel;
 
 // "Song Search": the songs whose title, or whose artist's name, holds the typed text, listed as the user
 // types. It can carry the shared on-screen keyboard. Title mode lists "Title - Artist" lines, so that the
-// sorted lines follow what was searched for, as artist mode's "Artist - Title" lines do.
+// sorted lines follow what was searched for, as artist mode's "Artist - Title" lines do. The lines come
+// from the library's search index in their order; the list makes the text of the lines it shows only.
 class TfrmSongSearch : public TkeyboardableForm
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
     // The song of the selected line (the library's own, a link); null without a selection.
     TaudioTag* SelectedSong() const;
     // The lines found, sorted, each equal line once, each with its song (a search still due runs first).
+    // Made when asked for, from the lines the list holds.
     const TStringList<TaudioTag>& Results();
 
     void SetKeyboardSize(int width, int height) override;
@@ -55,7 +58,7 @@ public:
 
     QLineEdit* SearchEdit() const { return edSongSearch; }
     // The list of lines found (a search still due runs first).
-    QListWidget* TrackList();
+    QListView* TrackList();
 
 public slots:
     // A search still due runs before the window closes, as the keys before the closing one asked.
@@ -68,10 +71,13 @@ protected:
 private:
     void FormResize();
     int ItemHeight() const;
+    void PrepareLines() const;
 
     TsongSearchHost* host_ = nullptr; // link
     int searchMode_ = smTitle;
+    TsongSearchModel* lines_;
     TStringList<TaudioTag> results_;
+    bool resultsStale_ = false;
     QTimer* searchDue_;
 
     QWidget* pnlBody;
@@ -81,7 +87,7 @@ private:
     QLineEdit* edSongSearch;
     TorvaneButton* obtnOK;
     TorvaneButton* obtnCancel;
-    QListWidget* lbTracks;
+    QListView* lbTracks;
 };
 
 // The main window's Search command: shows the search modally (with the on-screen keyboard of the given

@@ -1,6 +1,7 @@
 #include "core/jukebox/customjukeboxlist.h"
 
 #include "core/jukebox/customjukeboxlistevents.h"
+#include "core/jukebox/songsearchindex.h"
 #include "core/util/orvanexutils.h"
 #include "platform/filesystem.h"
 #include "platform/folders.h"
@@ -55,6 +56,7 @@ TcustomJukeboxList::TcustomJukeboxList()
 
 TcustomJukeboxList::~TcustomJukeboxList()
 {
+    songSearch_.reset();
     alive_.reset();
     globalList_->OnChange = nullptr;
     globalList_->OnListProcessStart = nullptr;
@@ -131,6 +133,8 @@ void TcustomJukeboxList::RethrowHeldError()
 
 void TcustomJukeboxList::GlobalListChanging()
 {
+    // Also within a change: a search during its progress may have made one that links songs about to go.
+    songSearch_.reset();
     if (globalChanging_)
         return;
     globalChanging_ = true;
@@ -149,6 +153,8 @@ void TcustomJukeboxList::GlobalListChanged()
         const platform::TScopeExit rebuilt([this] { globalChanging_ = false; });
         FillGroupings();
     }
+    // One made while the groupings filled saw them half made.
+    songSearch_.reset();
     DoGlobalListChange();
 }
 
@@ -519,4 +525,11 @@ void TcustomJukeboxList::DoPlaylistListChange(TaudioTagList* list)
 {
     if (TcustomJukeboxListEvents* events = Events(); events && events->OnPlaylistListChange)
         events->OnPlaylistListChange(this, list);
+}
+
+const TsongSearchIndex& TcustomJukeboxList::SongSearch() const
+{
+    if (!songSearch_)
+        songSearch_ = std::make_unique<TsongSearchIndex>(*this);
+    return *songSearch_;
 }

@@ -20,6 +20,7 @@
 class TcustomJukebox;
 class TcustomJukeboxListEvents;
 class TIniFile;
+class TsongSearchIndex;
 
 // The music library: the global song list that owns every song, the groupings rebuilt from it after each of
 // its changes (albums, artists, title groups, genres, the file-name index), the saved playlists, the media
@@ -128,6 +129,10 @@ public:
     void DoListProcess(std::uint32_t index, std::uint32_t count, TaudioTag* tag);
     void DoListProcessFinished();
 
+    // What the song search looks through: made at its first use, dropped before the songs or the groupings
+    // change (its followers told), so a search keystroke costs the matching alone.
+    const TsongSearchIndex& SongSearch() const;
+
     // For links held elsewhere (TcomponentLink): expires with the library.
     std::weak_ptr<const bool> LinkToken() const { return alive_; }
 
@@ -184,4 +189,5 @@ private:
     std::exception_ptr heldError_;
     int changeDepth_ = 0;
     bool globalChanging_ = false;
+    mutable std::unique_ptr<TsongSearchIndex> songSearch_;
 };

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <functional>
@@ -31,11 +31,11 @@ struct TtestSearchHost : TsongSearchHost
     QWidget* window = nullptr;
 };
 
-QStringList Lines(const QListWidget* list)
+QStringList Lines(const QListView* list)
 {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        lines.append(list->model()->index(i, 0).data().toString());
     return lines;
 }
 
@@ -56,9 +56,10 @@ void ClickKey(const QString& caption)
     ADD_FAILURE() << "no key " << platform::FromQString(caption);
 }
 
-void ClickLine(QListWidget* list, int row)
+void ClickLine(QListView* list, int row)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, 0)).center());
 }
 
 struct SongSearch : ::testing::Test
@@ -126,7 +127,7 @@ TEST_F(SongSearch, TitleModeListsEachMatchOnceAsTitleThenArtist)
         EXPECT_TRUE(i == 0 || QString::compare(lines[i - 1], lines[i], Qt::CaseInsensitive) < 0);
     }
     search.SearchEdit()->clear();
-    EXPECT_EQ(search.TrackList()->count(), 0);
+    EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
 }
 
 TEST_F(SongSearch, KeysTypedFasterThanASearchSearchOnceForTheLastText)
@@ -134,22 +135,22 @@ TEST_F(SongSearch, KeysTypedFasterThanASearchSearchOnceForTheLastText)
     TfrmSongSearch search;
     search.SetJukebox(&host);
     search.show();
-    const auto* shown = search.findChild<QListWidget*>("lbTracks");
+    const auto* shown = search.findChild<QListView*>("lbTracks")->model();
     QTest::keyClicks(search.SearchEdit(), "a");
     QCoreApplication::processEvents();
-    const int afterOneKey = shown->count();
+    const int afterOneKey = shown->rowCount();
     EXPECT_GT(afterOneKey, 0);
     // A burst of keys arriving before the events are through: nothing is searched until they are.
     QTest::keyClicks(search.SearchEdit(), "xq");
     EXPECT_TRUE(search.SearchDue());
-    EXPECT_EQ(shown->count(), afterOneKey);
+    EXPECT_EQ(shown->rowCount(), afterOneKey);
     QCoreApplication::processEvents();
     EXPECT_FALSE(search.SearchDue());
-    EXPECT_EQ(shown->count(), 0); // no title holds "axq"
+    EXPECT_EQ(shown->rowCount(), 0); // no title holds "axq"
     search.SearchEdit()->setText("e");
     const int found = search.Results().Count(); // reading the results runs the search due
     EXPECT_GT(found, 0);
-    EXPECT_EQ(shown->count(), found);
+    EXPECT_EQ(shown->rowCount(), found);
 }
 
 TEST_F(SongSearch, ArtistModeListsTheArtistsSongsAndSwitchingEmptiesTheSearch)
@@ -162,7 +163,7 @@ TEST_F(SongSearch, ArtistModeListsTheArtistsSongsAndSwitchingEmptiesTheSearch)
     ClickButton(&search, "obtnSearchMode");
     EXPECT_EQ(mode->Caption(), "by Artist");
     EXPECT_TRUE(search.SearchEdit()->text().isEmpty());
-    EXPECT_EQ(search.TrackList()->count(), 0);
+    EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
 
     const TaudioTagList* artist = library.Artists().GetItem(3);
     QTest::keyClicks(search.SearchEdit(), platform::ToQString(artist->Title()).toLower());
@@ -175,7 +176,34 @@ TEST_F(SongSearch, ArtistModeListsTheArtistsSongsAndSwitchingEmptiesTheSearch)
 
     ClickButton(&search, "obtnSearchMode");
     EXPECT_EQ(mode->Caption(), "by Title");
-    EXPECT_EQ(search.TrackList()->count(), 0);
+    EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
+}
+
+TEST_F(SongSearch, ARebuildWhileOpenLetsTheLinesGoAndTheNextKeySearchesTheNewSongs)
+{
+    TfrmSongSearch search;
+    search.SetJukebox(&host);
+    search.show();
+    QTest::keyClicks(search.SearchEdit(), "a");
+    ClickLine(search.TrackList(), 1);
+    ASSERT_NE(search.SelectedSong(), nullptr);
+    ASSERT_GT(search.Results().Count(), 1);
+
+    TlibraryShape shape;
+    shape.Songs = 60;
+    shape.Artists = 6;
+    shape.Albums = 6;
+    library.Generate(shape, 9); // every song freed and others made
+    EXPECT_EQ(search.SelectedSong(), nullptr);
+    EXPECT_EQ(search.Results().Count(), 0);
+    EXPECT_EQ(search.TrackList()->model()->rowCount(), 0);
+    search.repaint();
+
+    QTest::keyClick(search.SearchEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(search.SearchEdit(), "e");
+    ASSERT_GT(search.Results().Count(), 0);
+    for (const auto& line : search.Results())
+        EXPECT_GE(library.GlobalList().IndexOf(line.object), 0) << line.text;
 }
 
 TEST_F(SongSearch, EnterOrADoubleClickAnswersTheSelectedSong)
@@ -210,8 +238,9 @@ TEST_F(SongSearch, EnterOrADoubleClickAnswersTheSelectedSong)
         QTest::keyClicks(search->SearchEdit(), "e");
         ClickLine(search->TrackList(), 0);
         chosen = search->SelectedSong();
-        QTest::mouseDClick(search->TrackList()->viewport(), Qt::LeftButton, {},
-                           search->TrackList()->visualItemRect(search->TrackList()->item(0)).center());
+        QTest::mouseDClick(
+            search->TrackList()->viewport(), Qt::LeftButton, {},
+            search->TrackList()->visualRect(search->TrackList()->model()->index(0, 0)).center());
         if (search->isVisible()) {
             ADD_FAILURE() << "a double click closes the search";
             search->reject();

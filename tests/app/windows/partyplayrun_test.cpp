@@ -140,7 +140,7 @@ TEST_F(PartyPlayRunTest, ScanPlayQueueAndLock)
             return;
         }
         QTest::keyClicks(search->SearchEdit(), "chac");
-        search->TrackList()->setCurrentRow(0);
+        search->TrackList()->setCurrentIndex(search->TrackList()->model()->index(0, 0));
         search->obtnOKClick();
     });
     main_->Actions().actnSearch->trigger();

@@ -322,7 +322,7 @@ bool SaveSearch(const QDir& dir, TsongSearchHost& host)
     DockLargeKeyboard(search);
     search.show();
     search.SearchEdit()->setText("ra");
-    search.TrackList()->setCurrentRow(2);
+    search.TrackList()->setCurrentIndex(search.TrackList()->model()->index(2, 0));
     QApplication::processEvents();
     return search.grab().save(dir.filePath("song-search.png"));
 }
