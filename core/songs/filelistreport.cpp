@@ -7,27 +7,37 @@
 
 namespace {
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t more = 0;
-        if (c < 0x80)
+        unsigned char low = 0x80; // the bounds of the second byte
+        unsigned char high = 0xBF;
+        if (c < 0x80) {
             more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
+        } else if (c >= 0xC2 && c <= 0xDF) {
             more = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
+        } else if (c >= 0xE0 && c <= 0xEF) {
             more = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
             more = 3;
-        else
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
             return false;
-        if (more > 0 && i + more >= text.size())
+        }
+        if (i + more >= text.size() && more > 0)
             return false;
-        for (std::size_t k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
                 return false;
+        }
         i += more + 1;
     }
     return true;
