@@ -736,7 +736,9 @@ TfileListReport TaudioTagList::LoadFileList(const std::string& fileName, bool ap
     const std::size_t slash = fileName.rfind('/');
     TStrings entries;
     ReadM3UEntries(ReadWholeFile(fileName),
-                   slash == std::string::npos ? std::string() : fileName.substr(0, slash), entries);
+                   slash == std::string::npos ? std::string()
+                                              : fileName.substr(0, std::max<std::size_t>(slash, 1)),
+                   entries);
     TfileListReport report = AddFileList(entries, append);
     SetFilename(fileName);
     return report;
@@ -757,6 +759,10 @@ TfileListReport TaudioTagList::AddFileList(const TStrings& strings, bool append)
             continue; // an M3U's header and information lines
         if (IsInternetAddress(name)) {
             ++report.addresses;
+            continue;
+        }
+        if (name.find('\0') != std::string::npos) {
+            ++report.notFound; // the system would read a shorter name
             continue;
         }
         if (!RegularFileExists(name)) {

@@ -18,14 +18,15 @@ struct TfileListReport
 
     int Skipped() const { return notFound + special + notSongs + addresses; }
     // What the user is told about fileName's list, one fact a line (CR between lines); empty when every
-    // entry was loaded.
+    // entry was loaded and no list was left as it was.
     std::string Describe(const std::string& fileName) const;
 };
 
 // The entries of an M3U file's text as file names, in order, as other players write them: comment and blank
-// lines left out, a UTF-8 byte order mark skipped, lines that are not UTF-8 read as Latin-1, "file://" URLs
-// read as paths, and entries relative to folder (the M3U's own) made full. Internet addresses stay as
-// they are.
+// lines left out; UTF-8 with or without a byte order mark, UTF-16 with one, lines that are not UTF-8 read as
+// Latin-1 unless a file is named by their bytes as written; "file://" URLs read as paths; each name full
+// (entries relative to folder, the M3U's own) and lexically normal, as the library keeps its songs. Internet
+// addresses stay as they are.
 void ReadM3UEntries(std::string_view text, const std::string& folder, TStrings& entries);
 
 // True for "scheme://..." entries other than file names.

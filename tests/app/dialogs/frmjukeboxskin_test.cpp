@@ -326,7 +326,7 @@ TEST_F(SkinsDialog, OkAndApplyAfterLoadSkinKeepTheLoadedSkin)
         skin.ApplySkinColors(RGBColor(1, 2, 3), RGBColor(4, 5, 6));
         queueFonts.SetArtistFont(TFontDesc());
         dialogs.colorAnswers = {clRed, clYellow};
-        WhenModal([this, finish](QWidget* modal) {
+        WhenModal([finish](QWidget* modal) {
             // A font and a colour edited for the old skin, then another skin loaded over them.
             ButtonOf(*modal, "btnFontColor")->click();
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,

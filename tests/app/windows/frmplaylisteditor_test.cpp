@@ -655,6 +655,15 @@ TEST_F(PlaylistEditorScan, M3UFilesLoadIntoTheEditedListAndAFullRescanLeavesNoSt
     EXPECT_EQ(list->Count(), 4);
     editor.LoadM3U(m3u, false);
     EXPECT_EQ(list->Count(), 2);
+    // An empty file keeps the list, and says so.
+    prompts.boxes.clear();
+    const std::string empty = dir.Write("lists/empty.m3u", "");
+    dialogs.openAnswers.push_back({empty});
+    editor.ChooseM3U(false);
+    EXPECT_EQ(list->Count(), 2);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "The playlist file \"" + empty + "\" lists no songs.\rThe playlist was left as it was.");
     prompts.boxes.clear();
 
     // The tree shows an album, its lines are dragged, a song plays; then a full rescan replaces every song.

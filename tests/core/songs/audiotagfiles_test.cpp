@@ -128,28 +128,33 @@ TEST(AudioTagFiles, M3UFilesAsOtherPlayersWriteThemLoadAndTellWhatWasSkipped)
     std::remove(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     host.Write("lists/bad.wav");
+    const std::string latin1 = host.Write("lists/d\xE9j\xE0.wav"); // a name on disk that is not UTF-8
     const std::string folder = a.substr(0, a.size() - std::string("/sub/a.wav").size());
 
-    // A byte order mark, a relative entry with backslashes, a file:// URL, a Latin-1 line, an internet
-    // address, a missing file, a FIFO and a file no plug-in reads.
-    const std::string m3u =
-        host.Write("lists/mix.m3u", "\xEF\xBB\xBFsub\\a.wav\r\n#EXTINF:5,x\r\nfile://" + folder +
-                                        "/b%20%C3%A9.wav\r\ncaf\xE9.wav\r\nhttp://radio/live\r\n"
-                                        "gone.wav\r\npipe.wav\r\n  ./bad.wav  \r\n");
+    // A byte order mark, relative entries with backslashes and "..", a file:// URL, a Latin-1 line naming a
+    // UTF-8 file and one naming a Latin-1 file (also as a URL), an internet address, a missing file, a
+    // name with a NUL (the system would read it shorter), a FIFO and a file no plug-in reads.
+    const std::string m3u = host.Write(
+        "lists/mix.m3u", "\xEF\xBB\xBFsub\\a.wav\r\n#EXTINF:5,x\r\nfile://" + folder +
+                             "/b%20%C3%A9.wav\r\ncaf\xE9.wav\r\nhttp://radio/live\r\ngone.wav\r\n" +
+                             std::string("sub/a.wav\0x\r\n", 12) + "pipe.wav\r\n  ./bad.wav  \r\n" +
+                             "../lists/sub/..//./d\xE9j\xE0.wav\r\nfile:" + folder + "/d%E9j%E0.wav\r\n");
     TaudioTagList list;
     list.SetOwnsObjects(true);
     TfileListReport report = list.LoadFileList(m3u, false);
-    ASSERT_EQ(list.Count(), 3);
+    ASSERT_EQ(list.Count(), 5);
     EXPECT_EQ(list.GetItem(0)->Filename(), a);
     EXPECT_EQ(list.GetItem(1)->Filename(), spaced);
     EXPECT_EQ(list.GetItem(2)->Filename(), accented);
-    EXPECT_EQ(report.added, 3);
+    EXPECT_EQ(list.GetItem(3)->Filename(), latin1); // stored, and so exported, as its normal name
+    EXPECT_EQ(list.GetItem(4)->Filename(), latin1);
+    EXPECT_EQ(report.added, 5);
     EXPECT_EQ(report.addresses, 1);
-    EXPECT_EQ(report.notFound, 1);
+    EXPECT_EQ(report.notFound, 2);
     EXPECT_EQ(report.special, 1); // the FIFO
     EXPECT_EQ(report.notSongs, 1);
     EXPECT_EQ(report.Describe("mix.m3u"),
-              "4 of 7 entries of \"mix.m3u\" could not be loaded:\r1 file not found\r"
+              "5 of 10 entries of \"mix.m3u\" could not be loaded:\r2 files not found\r"
               "1 special file (a folder, a pipe or a device)\r1 file that is not a "
               "song\r1 internet address (only files are played)");
     EXPECT_EQ(list.AddFile(fifo), nullptr); // never opened as a song
@@ -157,10 +162,39 @@ TEST(AudioTagFiles, M3UFilesAsOtherPlayersWriteThemLoadAndTellWhatWasSkipped)
     // A list of which nothing loads leaves the edited list as it was, and says so.
     const std::string none = host.Write("lists/none.m3u", "http://radio/live\nnowhere.wav\n");
     report = list.LoadFileList(none, false);
-    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Count(), 5);
     EXPECT_TRUE(report.kept);
     EXPECT_NE(report.Describe("none.m3u").find("\rThe playlist was left as it was."), std::string::npos);
+    // So does an empty one, with no entry to count.
+    report = list.LoadFileList(host.Write("lists/empty.m3u", "#EXTM3U\n"), false);
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(report.Describe("empty.m3u"),
+              "The playlist file \"empty.m3u\" lists no songs.\rThe playlist was left as it was.");
     report = list.LoadFileList(fifo, true);
     EXPECT_FALSE(report.read);
-    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Count(), 5);
+}
+
+TEST(AudioTagFiles, UnicodeM3UFilesLoadInEitherByteOrder)
+{
+    WavHost host;
+    const std::string a = host.Write("lists/sub/a.wav");
+    const std::string note =
+        host.Write("lists/caf\xC3\xA9 \xF0\x9F\x8E\xB5.wav"); // beyond 16 bits: a surrogate pair
+    const std::u16string text = u"#EXTM3U\r\nsub\\a.wav\r\ncaf\u00E9 \U0001F3B5.wav\r\n";
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        TaudioTagList list;
+        list.SetOwnsObjects(true);
+        const TfileListReport report = list.LoadFileList(host.Write("lists/unicode.m3u", bytes), false);
+        EXPECT_EQ(report.Skipped(), 0) << bigEndian;
+        ASSERT_EQ(list.Count(), 2) << bigEndian;
+        EXPECT_EQ(list.GetItem(0)->Filename(), a);
+        EXPECT_EQ(list.GetItem(1)->Filename(), note);
+    }
 }

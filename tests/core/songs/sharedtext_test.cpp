@@ -30,7 +30,8 @@ TEST(SharedText, SongsShareAValueYetChangeOnTheirOwn)
     c = std::move(b);
     EXPECT_TRUE(b.Empty());
     EXPECT_EQ(c.Get(), "text");
-    c = c;
+    const TsharedText& same = c;
+    c = same; // assigned to itself
     a = TsharedText();
     EXPECT_EQ(c.Get(), "text");
 }

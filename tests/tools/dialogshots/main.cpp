@@ -289,20 +289,17 @@ bool GrabMoveTo(const QDir& dir)
     return Grab(popup, dir, "queue-move-to.png");
 }
 
-// The search's view of the main window: the generated library and the jukebox's queue.
+// The search's view of the main window: the generated library.
 class TshotSearchHost : public TsongSearchHost
 {
 public:
-    TshotSearchHost(const TcustomJukeboxList& library, TlocalJukebox& jukebox)
-        : library_(library), jukebox_(jukebox)
-    {}
+    explicit TshotSearchHost(const TcustomJukeboxList& library) : library_(library) {}
 
     const TcustomJukeboxList* SearchLibrary() const override { return &library_; }
     QWidget* HostWindow() const override { return nullptr; }
 
 private:
     const TcustomJukeboxList& library_;
-    TlocalJukebox& jukebox_;
 };
 
 // Large keys, as on a touch screen; twice, as at any showing after the first, so the search line follows
@@ -537,7 +534,7 @@ int main(int argc, char** argv)
     TshotReportsHost reportsHost(library);
     TfrmReports reports;
     reports.SetJukebox(&reportsHost);
-    TshotSearchHost searchHost(library, jukebox);
+    TshotSearchHost searchHost(library);
     TstackerShot stacker(library);
     TlocalJukeboxList editorLibrary;
     FillEditorLibrary(library, editorLibrary);
