@@ -363,6 +363,8 @@ void TaudioTagList::AddTags(const TStringList<TaudioTag>& strings, bool copy, bo
 {
     platform::TUpdateGuard guard(*this);
     DoListProcessStart("Adding Files...");
+    // The progress ends however the change ends: an automatic save that fails must not leave it up.
+    const platform::TScopeExit finished([this] { DoListProcessFinished(); });
     if (!append)
         Clear();
     const auto count = static_cast<std::uint32_t>(strings.Count());
@@ -377,7 +379,6 @@ void TaudioTagList::AddTags(const TStringList<TaudioTag>& strings, bool copy, bo
         DoListProcess(static_cast<std::uint32_t>(i + 1), count, song);
     }
     guard.End();
-    DoListProcessFinished();
 }
 
 void TaudioTagList::CopyFrom(const TaudioTagList& source, bool copyTags, bool append)
@@ -452,6 +453,7 @@ void TaudioTagList::RemoveMissing()
 {
     platform::TUpdateGuard guard(*this);
     DoListProcessStart("Removing Missing Files...");
+    const platform::TScopeExit finished([this] { DoListProcessFinished(); });
     // The walk reports each song at its position in the list as it shrinks; the list itself is compacted
     // once at the end, so the walk stays linear and handlers see a whole list.
     const std::vector<TaudioTag*> songs = items_;
@@ -479,7 +481,6 @@ void TaudioTagList::RemoveMissing()
         Changed();
     }
     guard.End();
-    DoListProcessFinished();
 }
 
 TaudioTag* TaudioTagList::GetItem(int i) const
@@ -750,6 +751,10 @@ TfileListReport TaudioTagList::AddFileList(const TStrings& strings, bool append)
     const bool announce = strings.Count() > 1;
     if (announce)
         DoListProcessStart("Adding Files...");
+    const platform::TScopeExit finished([this, announce] {
+        if (announce)
+            DoListProcessFinished();
+    });
     platform::TUpdateGuard guard(*this);
     bool clearFirst = !append;
     const auto count = static_cast<std::uint32_t>(strings.Count());
@@ -780,8 +785,6 @@ TfileListReport TaudioTagList::AddFileList(const TStrings& strings, bool append)
     }
     report.kept = clearFirst && GetCount() > 0;
     guard.End();
-    if (announce)
-        DoListProcessFinished();
     return report;
 }
 

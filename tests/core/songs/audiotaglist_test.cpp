@@ -4,6 +4,7 @@
 
 #include "core/songs/audiotaglist.h"
 #include "core/songs/audiotagstream.h"
+#include "platform/error.h"
 #include "platform/textcompare.h"
 #include "support/tempdir.h"
 
@@ -465,6 +466,16 @@ TEST(AudioTagList, BulkAddsAndProgress)
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(changes, 1);
+
+    // A change handler that fails (an automatic save on a full disk) still ends the progress it showed.
+    TaudioTagList failing;
+    int ended = 0;
+    failing.OnListProcessFinished = [&](TaudioTagList*) { ++ended; };
+    failing.OnChange = [](TaudioTagList*) { throw EFileError("Cannot write file"); };
+    EXPECT_THROW(failing.AddTags(strings, false, false), EFileError);
+    EXPECT_EQ(ended, 1);
+    EXPECT_THROW(failing.RemoveMissing(), EFileError); // the test songs have no files
+    EXPECT_EQ(ended, 2);
 
     TaudioTagList copies;
     copies.SetOwnsObjects(true);
