@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 
-#include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,10 +50,16 @@ struct TbenchSearch
     }
 };
 
+// Made at first use and let go with the application, whose widgets it holds (not at exit, after it).
+TbenchSearch* shared = nullptr;
+
 TbenchSearch& Shared()
 {
-    static std::unique_ptr<TbenchSearch> search = std::make_unique<TbenchSearch>();
-    return *search;
+    if (!shared) {
+        shared = new TbenchSearch;
+        qAddPostRoutine([] { delete std::exchange(shared, nullptr); });
+    }
+    return *shared;
 }
 
 void SendKey(QWidget* target, int key, const QString& text)
