@@ -4,6 +4,7 @@
 #include "fuzz/fuzzcheck.h"
 
 #include "core/songs/audiotaglist.h"
+#include "support/listtitles.h"
 #include "support/tempdir.h"
 
 #include <chrono>
@@ -43,10 +44,7 @@ std::vector<std::string> Scan(const std::string& folder)
     TaudioTagList list;
     list.SetSaveDataFiles(true);
     list.ScanFolder(folder, false, nullptr, false);
-    std::vector<std::string> names;
-    for (const TaudioTag* song : list.Items())
-        names.push_back(song->Filename());
-    return names;
+    return SongFiles(list);
 }
 
 } // namespace

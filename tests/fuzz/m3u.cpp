@@ -7,6 +7,7 @@
 #include "core/plugins/taggerloader.h"
 #include "core/songs/audiotaglist.h"
 #include "core/util/orvanexutils.h"
+#include "support/listtitles.h"
 #include "support/tempdir.h"
 #include "testpluginfolder.h"
 
@@ -67,14 +68,6 @@ void CheckEntries(const TStrings& entries)
     }
 }
 
-std::vector<std::string> Files(const TaudioTagList& list)
-{
-    std::vector<std::string> names;
-    for (const TaudioTag* song : list.Items())
-        names.push_back(song->Filename());
-    return names;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -103,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TaudioTagList back;
     back.SetOwnsObjects(true);
     back.LoadFileList(exported, false);
-    FuzzCheck(Files(back) == Files(list), "the songs loaded export and load back the same");
+    FuzzCheck(SongFiles(back) == SongFiles(list), "the songs loaded export and load back the same");
     return 0;
 }
