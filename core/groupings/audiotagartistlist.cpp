@@ -1,5 +1,6 @@
 #include "core/groupings/audiotagartistlist.h"
 
+#include "core/groupings/texttable.h"
 #include "core/songs/sharedtext.h"
 #include "core/util/orvanexutils.h"
 #include "platform/atomicfile.h"
@@ -30,6 +31,13 @@ const std::string& NotTaggedName()
     return name;
 }
 
+// A letter or the lasting "[Not Tagged]" is kept as it is; a song's name is held by the table.
+TtextTable::Tholding Holding(std::uintptr_t text, const std::string& name)
+{
+    return text <= 0xFF || &name == &NotTaggedName() ? TtextTable::Tholding::Kept
+                                                     : TtextTable::Tholding::Hold;
+}
+
 struct StringHash
 {
     using is_transparent = void;
@@ -37,77 +45,6 @@ struct StringHash
 };
 
 } // namespace
-
-// Lists by the identity of a text (an address or a letter): an open table of slots at most half full.
-class TaudioTagArtistList::TtextTable
-{
-public:
-    TaudioTagList* Find(std::uintptr_t text) const
-    {
-        if (slots_.empty())
-            return nullptr;
-        for (std::size_t at = Home(text);; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (!slot.list)
-                return nullptr;
-            if (slot.text == text)
-                return slot.list;
-        }
-    }
-    // The text (not in the table yet) is a letter, the lasting "[Not Tagged]" or the address of name's shared
-    // copy, which the table then holds, so that no other name takes that address while the table knows it;
-    // any other text is left out.
-    void Add(std::uintptr_t text, TaudioTagList* list, const std::string& name)
-    {
-        if (text > 0xFF && &name != &NotTaggedName()) {
-            TsharedText held(name);
-            if (reinterpret_cast<std::uintptr_t>(&held.Get()) != text)
-                return;
-            held_.push_back(std::move(held));
-        }
-        if ((used_ + 1) * 2 > slots_.size())
-            Grow();
-        Place(Slot{text, list});
-        ++used_;
-    }
-    void Clear()
-    {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        used_ = 0;
-        held_.clear();
-    }
-
-private:
-    struct Slot
-    {
-        std::uintptr_t text = 0;
-        TaudioTagList* list = nullptr;
-    };
-    std::size_t Home(std::uintptr_t text) const
-    {
-        const std::uint64_t mixed = static_cast<std::uint64_t>(text) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(mixed ^ (mixed >> 29)) & (slots_.size() - 1);
-    }
-    void Place(const Slot& slot)
-    {
-        std::size_t at = Home(slot.text);
-        while (slots_[at].list)
-            at = (at + 1) & (slots_.size() - 1);
-        slots_[at] = slot;
-    }
-    void Grow()
-    {
-        std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.list)
-                Place(slot);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    std::vector<TsharedText> held_;
-};
 
 TaudioTagArtistList::TaudioTagArtistList()
 {
@@ -188,7 +125,7 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
         const bool tableCurrent = byText_ && byTextGeneration_ == Generation();
         AddCreatedGrouped(std::move(artist));
         if (tableCurrent) {
-            byText_->Add(text, found, *key);
+            byText_->Add(text, found, *key, Holding(text, *key));
             byTextGeneration_ = Generation();
         }
     }
@@ -235,7 +172,7 @@ TaudioTagList* TaudioTagArtistList::FindFilling(std::uintptr_t text, const std::
         return known;
     TaudioTagList* found = Find(key);
     if (found)
-        byText_->Add(text, found, key);
+        byText_->Add(text, found, key, Holding(text, key));
     return found;
 }
 
@@ -264,11 +201,22 @@ void TaudioTagArtistList::AssignAlbums(const TaudioTagAlbumList& albums)
             artists.push_back(artist);
         }
     });
+    // The albums of one artist name their artist by one shared text: each text is looked up once. The albums
+    // hold their texts while the table is in use, and nothing below changes this set.
+    TtextTable byText;
     for (int i = 0; i < albums.GetCount(); ++i) {
         TaudioTagAlbum* album = albums.GetAlbum(i);
         if (!album || album->AlbumArtist().empty())
             continue;
-        auto* artist = dynamic_cast<TaudioTagArtist*>(Find(album->AlbumArtist()));
+        const std::string& name = album->AlbumArtist();
+        const auto text = reinterpret_cast<std::uintptr_t>(&name);
+        TaudioTagList* named = byText.Find(text);
+        if (!named) {
+            named = Find(name);
+            if (named)
+                byText.Add(text, named, name, TtextTable::Tholding::Kept);
+        }
+        auto* artist = dynamic_cast<TaudioTagArtist*>(named);
         // Run again, it must not give an artist the same album twice.
         if (artist && !artist->Albums().Contains(album))
             artist->Albums().AddGrouped(album);

@@ -3,6 +3,7 @@
 #include "core/groupings/audiotagalbumlist.h"
 #include "core/groupings/audiotagartist.h"
 #include "core/groupings/audiotaglistlist.h"
+#include "core/groupings/texttable.h"
 #include "platform/stringlist.h"
 
 #include <cstdint>
@@ -91,7 +92,6 @@ private:
     // the letter) led to: a song naming a list by a text seen before finds it without folding and hashing
     // the name. The table holds the texts it knows, so their addresses stay theirs. Emptied when anything
     // else changed the set, dropped when the update ends.
-    class TtextTable;
     std::unique_ptr<TtextTable> byText_;
     std::uint64_t byTextGeneration_ = 0;
     TaudioTagList* FindFilling(std::uintptr_t text, const std::string& key);
