@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -240,20 +239,12 @@ void TaudioTagArtistList::BuildIndex()
         aliases.emplace(platform::FoldKey(std::string_view(line).substr(0, eq)), line.substr(eq + 1));
     }
 
-    struct Keyed
-    {
-        std::string key;
-        IndexEntry entry;
-    };
-    std::vector<Keyed> entries;
-    std::unordered_set<std::string, StringHash, std::equal_to<>> seen;
-    entries.reserve(static_cast<std::size_t>(GetCount()) * 2);
-    seen.reserve(static_cast<std::size_t>(GetCount()) * 2);
-    const auto add = [&](std::string name, TaudioTagArtist* artist) {
-        std::string key = platform::FoldKey(name);
-        if (!seen.insert(key).second)
-            return; // the first artist keeps a shared name or alias
-        entries.push_back(Keyed{std::move(key), IndexEntry{std::move(name), artist}});
+    // Names and aliases in add order; a name ranked equal to one before (the same, ignoring case) is left
+    // out below, so the first artist keeps a shared name or alias.
+    std::vector<IndexEntry> entries;
+    entries.reserve(static_cast<std::size_t>(GetCount()));
+    const auto add = [&entries](std::string name, TaudioTagArtist* artist) {
+        entries.push_back(IndexEntry{std::move(name), artist});
     };
 
     for (int i = 0; i < GetCount(); ++i) {
@@ -274,20 +265,25 @@ void TaudioTagArtistList::BuildIndex()
                 add(it->second.empty() ? LastNameFirst(name) : it->second, artist);
         }
     }
-    // In the locale's order; names are unique by their folded keys, so no two rank equal.
-    std::vector<std::string_view> names;
-    names.reserve(entries.size());
-    for (const Keyed& k : entries)
-        names.push_back(k.entry.name);
-    const std::vector<std::uint32_t> ranks = platform::TextOrderRanks(names);
-    std::vector<std::size_t> order(entries.size());
+    // In the locale's order, which ranks names equal exactly when they are the same ignoring case.
+    std::vector<std::uint32_t> ranks;
+    {
+        std::vector<std::string_view> names;
+        names.reserve(entries.size());
+        for (const IndexEntry& e : entries)
+            names.push_back(e.name);
+        ranks = platform::TextOrderRanks(names);
+    }
+    std::vector<std::uint32_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+        order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&ranks](std::uint32_t a, std::uint32_t b) {
+        return ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b);
+    });
     nameIndex_.reserve(entries.size());
-    for (const std::size_t i : order)
-        nameIndex_.push_back(std::move(entries[i].entry));
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (k == 0 || ranks[order[k]] != ranks[order[k - 1]])
+            nameIndex_.push_back(std::move(entries[order[k]]));
 }
 
 TaudioTagArtist* TaudioTagArtistList::GetArtist(int i) const
