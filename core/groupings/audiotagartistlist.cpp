@@ -203,6 +203,8 @@ void TaudioTagArtistList::AssignAlbums(const TaudioTagAlbumList& albums)
     // The albums of one artist name their artist by one shared text: each text is looked up once. The albums
     // hold their texts while the table is in use, and nothing below changes this set.
     TtextTable byText;
+    std::vector<std::pair<TaudioTagArtist*, TaudioTagAlbum*>> given;
+    given.reserve(static_cast<std::size_t>(albums.GetCount()));
     for (int i = 0; i < albums.GetCount(); ++i) {
         TaudioTagAlbum* album = albums.GetAlbum(i);
         if (!album || album->AlbumArtist().empty())
@@ -215,10 +217,30 @@ void TaudioTagArtistList::AssignAlbums(const TaudioTagAlbumList& albums)
             if (named)
                 byText.Add(text, named, name, TtextTable::Tholding::Kept);
         }
-        auto* artist = dynamic_cast<TaudioTagArtist*>(named);
-        // Run again, it must not give an artist the same album twice.
-        if (artist && !artist->Albums().Contains(album))
-            artist->Albums().AddGrouped(album);
+        if (auto* artist = dynamic_cast<TaudioTagArtist*>(named))
+            given.emplace_back(artist, album);
+    }
+    // Artist by artist, each album set sized once, its albums in the albums' order.
+    std::stable_sort(given.begin(), given.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const TaudioTagAlbum*> seen;
+    for (auto from = given.begin(); from != given.end();) {
+        TaudioTagArtist* artist = from->first;
+        const auto to =
+            std::find_if(from, given.end(), [artist](const auto& g) { return g.first != artist; });
+        TaudioTagAlbumList& own = artist->Albums();
+        // Run again, it must not give an artist the same album twice; a new artist's albums are told apart
+        // by sorting them once instead of searching its set for each.
+        seen.clear();
+        for (auto g = from; g != to; ++g)
+            seen.push_back(g->second);
+        std::sort(seen.begin(), seen.end());
+        const bool search = own.GetCount() > 0 || std::adjacent_find(seen.begin(), seen.end()) != seen.end();
+        own.Reserve(static_cast<std::size_t>(to - from));
+        for (auto g = from; g != to; ++g)
+            if (!search || !own.Contains(g->second))
+                own.AddGrouped(g->second);
+        from = to;
     }
     for (TaudioTagArtist* artist : artists)
         artist->Albums().EndUpdate();

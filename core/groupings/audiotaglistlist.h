@@ -58,6 +58,8 @@ public:
     // events are touched, so the set hears nothing of the list's own changes. The groupings' tens of
     // thousands of lists have no one following them one by one.
     void AddGrouped(TaudioTagList* list);
+    // Room for this many more members, so that a set filled in one go is not grown as it fills.
+    void Reserve(std::size_t more) { index_.reserve(index_.size() + more); }
     virtual void Delete(int i);
     virtual void Remove(TaudioTagList* list);
     virtual void Clear();
