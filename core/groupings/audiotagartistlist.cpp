@@ -88,8 +88,9 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
 {
     if (!tag)
         return;
+    // An empty text has no shared copy: asking the song saves reading the text, which lies anywhere.
     const std::string* name = &tag->Artist();
-    if (name->empty()) {
+    if (tag->SharedArtist().Empty()) {
         name = &NotTaggedName();
         if (tag->Title().empty())
             tag->SetTitle(std::string(tag->LeafName()));
@@ -108,8 +109,11 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
     // A song's artist is its shared copy of the name: one address for every song naming it alike.
     const std::uintptr_t text =
         isAlphaList_ ? static_cast<unsigned char>(letter[0]) : reinterpret_cast<std::uintptr_t>(name);
+    // While the set fills, the table finds a text met before by its address alone; the last artist's name is
+    // compared (reading the song's text) only outside a fill.
+    const bool filling = UpdateCount() > 0;
     TaudioTagList* found = nullptr;
-    if (last_ && lastGeneration_ == Generation() && lastKey_ == *key)
+    if (!filling && last_ && lastGeneration_ == Generation() && lastKey_ == *key)
         found = last_;
     else
         found = FindFilling(text, *key);
@@ -128,8 +132,9 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
             byTextGeneration_ = Generation();
         }
     }
-    last_ = found;
-    lastKey_ = *key;
+    last_ = filling ? nullptr : found;
+    if (!filling)
+        lastKey_ = *key;
     lastGeneration_ = Generation();
 }
 
@@ -138,13 +143,16 @@ void TaudioTagArtistList::LookAhead(const TaudioTag* tag, int step) const
     // The letters of the alphabetical list are few and at hand.
     if (!tag || step >= kLookAheadSteps || isAlphaList_ || !byText_ || byTextGeneration_ != Generation())
         return;
-    const std::string* name = &tag->Artist();
-    if (name->empty())
-        name = &NotTaggedName();
-    const TaudioTagList* known = byText_->Find(reinterpret_cast<std::uintptr_t>(name));
+    const std::uintptr_t text =
+        reinterpret_cast<std::uintptr_t>(tag->SharedArtist().Empty() ? &NotTaggedName() : &tag->Artist());
+    if (step == 0) {
+        byText_->Prefetch(text);
+        return;
+    }
+    const TaudioTagList* known = byText_->Find(text);
     if (!known)
         return;
-    if (step == 0) {
+    if (step == 1) {
         // The songs and the numbers and switches Add reads.
         __builtin_prefetch(known);
         __builtin_prefetch(reinterpret_cast<const char*>(known) + 64);

@@ -17,6 +17,12 @@ class TtextTable
 public:
     // The list filed for the text; nullptr when none.
     TaudioTagList* Find(std::uintptr_t text) const;
+    // A hint for a Find of the text to come: asks for its home slot.
+    void Prefetch(std::uintptr_t text) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[Home(text)]);
+    }
     // Files the list for the text (not in the table yet). A text of Kept (a letter, a text that lasts, or one
     // the caller holds while the table is in use) is filed as it is. Any other must be the address of name's
     // shared copy, which the table then holds, so that no other text takes that address while the table
