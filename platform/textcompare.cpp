@@ -231,50 +231,95 @@ void AskAhead(const std::vector<std::string_view>& texts, std::size_t i)
         __builtin_prefetch(texts[i + kAhead].data());
 }
 
-// Ranks of texts ordered by folded code points. The keys go into one buffer, and the sort compares their
-// first eight bytes as one number (missing bytes as zero, which keeps the order) before reading the buffer;
-// so does the ranking after it, which reads the buffer only for neighbours alike in those bytes.
-void RankFolded(const std::vector<std::string_view>& texts, std::vector<std::uint32_t>& order,
-                std::vector<std::uint32_t>& rank)
+// Eight bytes of the text's folded key (FoldKey's bytes) from `from` on, as one number (missing bytes as
+// zero, which keeps the order), and in `left` how many of the key's bytes are left there, at most nine: more
+// than eight says the key goes on. An ASCII text is folded as it is read; another is folded whole into
+// scratch.
+std::uint64_t FoldedChunk(std::string_view text, std::size_t from, std::uint32_t& left, std::string& scratch)
 {
-    std::string keys;
-    std::vector<std::size_t> starts(texts.size() + 1);
-    std::string key;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        AskAhead(texts, i);
-        FoldKey(texts[i], key);
-        starts[i] = keys.size();
-        keys += key;
+    const bool ascii = IsAscii(text);
+    if (!ascii) {
+        FoldKey(text, scratch);
+        text = scratch;
     }
-    starts[texts.size()] = keys.size();
-    const auto keyOf = [&](std::uint32_t i) {
-        return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]);
-    };
+    left = text.size() > from ? static_cast<std::uint32_t>(std::min<std::size_t>(text.size() - from, 9)) : 0;
+    std::uint64_t value = 0;
+    for (std::size_t b = from; b < from + 8; ++b) {
+        const char c = b < text.size() ? (ascii ? AsciiLower(text[b]) : text[b]) : '\0';
+        value = (value << 8) | static_cast<unsigned char>(c);
+    }
+    return value;
+}
+
+// Ranks of texts ordered by folded code points, keeping no folded copy of them: records of eight key bytes
+// each are sorted, then only the runs alike so far take their next eight bytes and are sorted among
+// themselves, and so on. A record costs sixteen bytes whatever the text's length.
+std::vector<std::uint32_t> RankFolded(const std::vector<std::string_view>& texts)
+{
+    // A record's `left` also marks the first of the records whose keys are equal.
+    constexpr std::uint32_t kFirst = 0x80000000u;
     struct Keyed
     {
         std::uint64_t prefix;
         std::uint32_t text;
+        std::uint32_t left;
     };
-    std::vector<Keyed> keyed(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::string_view text = keyOf(order[k]);
-        std::uint64_t value = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            value = (value << 8) | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
-        keyed[k] = Keyed{value, order[k]};
+    const auto same = [](const Keyed& a, const Keyed& b) {
+        return a.prefix == b.prefix && (a.left & ~kFirst) == (b.left & ~kFirst);
+    };
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : (a.left & ~kFirst) < (b.left & ~kFirst);
+    };
+    std::string scratch;
+    std::vector<Keyed> keyed(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        AskAhead(texts, i);
+        std::uint32_t left = 0;
+        const std::uint64_t prefix = FoldedChunk(texts[i], 0, left, scratch);
+        keyed[i] = Keyed{prefix, static_cast<std::uint32_t>(i), left};
     }
-    const auto before = [&](const Keyed& a, const Keyed& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : keyOf(a.text) < keyOf(b.text);
-    };
     SortByLeadingBits(keyed, before);
+    struct Run
+    {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t from;
+    };
+    std::vector<Run> runs;
+    // Records [begin, end) are in order of their bytes up to from + 8: marks where equal keys begin and
+    // queues the runs alike so far whose keys go on.
+    const auto settle = [&](std::size_t begin, std::size_t end, std::size_t from) {
+        for (std::size_t k = begin; k < end;) {
+            std::size_t j = k + 1;
+            while (j < end && same(keyed[j], keyed[k]))
+                ++j;
+            keyed[k].left |= kFirst;
+            if (j - k > 1 && (keyed[k].left & ~kFirst) > 8)
+                runs.push_back(Run{k, j, from + 8});
+            k = j;
+        }
+    };
+    settle(0, keyed.size(), 0);
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (std::size_t k = run.begin; k < run.end; ++k) {
+            std::uint32_t left = 0;
+            keyed[k].prefix = FoldedChunk(texts[keyed[k].text], run.from, left, scratch);
+            keyed[k].left = left;
+        }
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(run.end), before);
+        settle(run.begin, run.end, run.from);
+    }
+    std::vector<std::uint32_t> rank(texts.size());
     std::uint32_t next = 0;
     for (std::size_t k = 0; k < keyed.size(); ++k) {
-        if (k > 0 &&
-            (keyed[k].prefix != keyed[k - 1].prefix || keyOf(keyed[k].text) != keyOf(keyed[k - 1].text)))
+        if (k > 0 && (keyed[k].left & kFirst))
             ++next;
-        order[k] = keyed[k].text;
         rank[keyed[k].text] = next;
     }
+    return rank;
 }
 
 // Ranks of distinct texts in the collator's order, ties by folded code points. Many texts (a search's
@@ -383,11 +428,7 @@ std::vector<std::uint32_t> TextOrderRanks(const std::vector<std::string_view>& t
     return Collator().With([&texts](const QCollator* collator) {
         if (!collator) {
             // Folding is cheap: every text gets its key, no search for repeats.
-            std::vector<std::uint32_t> order(texts.size());
-            std::iota(order.begin(), order.end(), 0u);
-            std::vector<std::uint32_t> rank(texts.size());
-            RankFolded(texts, order, rank);
-            return rank;
+            return RankFolded(texts);
         }
         // One collation key per distinct text: song lists repeat their artists, albums and genres many
         // times. The repeats are found through an open table of distinct numbers (plus one, 0 is free),

@@ -276,7 +276,7 @@ private:
 
 void TaudioTagAlbumList::LookAhead(const TaudioTag* tag, int step)
 {
-    if (!tag || tag->Album().empty())
+    if (!tag || tag->SharedAlbum().Empty())
         return;
     if (step == 0) {
         FollowFill();
@@ -304,9 +304,9 @@ void TaudioTagAlbumList::FollowFill()
 
 TaudioTagList* TaudioTagAlbumList::AddTag(TaudioTag* tag)
 {
-    if (!tag || tag->Album().empty())
+    // An empty text has no shared copy: asking the song saves reading the text, which lies anywhere.
+    if (!tag || tag->SharedAlbum().Empty())
         return nullptr;
-    const std::string_view folder = tag->FolderName();
     const auto inFolder = [tag](const TaudioTagList* album) {
         const TaudioTag* first = album->GetItem(0);
         return first && first->SameFolder(*tag);
@@ -330,7 +330,7 @@ TaudioTagList* TaudioTagAlbumList::AddTag(TaudioTag* tag)
                 hash = prepared->hash;
             } else {
                 std::string& own = byFolder_->key;
-                TfolderIndex::MakeKey(tag->Album(), folder, own);
+                TfolderIndex::MakeKey(tag->Album(), tag->FolderName(), own);
                 key = own;
                 hash = TfolderIndex::Hash(key);
             }

@@ -1,5 +1,6 @@
 #include "core/groupings/audiotagartistlist.h"
 
+#include "core/groupings/texttable.h"
 #include "core/songs/sharedtext.h"
 #include "core/util/orvanexutils.h"
 #include "platform/atomicfile.h"
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -30,6 +30,13 @@ const std::string& NotTaggedName()
     return name;
 }
 
+// A letter or the lasting "[Not Tagged]" is kept as it is; a song's name is held by the table.
+TtextTable::Tholding Holding(std::uintptr_t text, const std::string& name)
+{
+    return text <= 0xFF || &name == &NotTaggedName() ? TtextTable::Tholding::Kept
+                                                     : TtextTable::Tholding::Hold;
+}
+
 struct StringHash
 {
     using is_transparent = void;
@@ -37,77 +44,6 @@ struct StringHash
 };
 
 } // namespace
-
-// Lists by the identity of a text (an address or a letter): an open table of slots at most half full.
-class TaudioTagArtistList::TtextTable
-{
-public:
-    TaudioTagList* Find(std::uintptr_t text) const
-    {
-        if (slots_.empty())
-            return nullptr;
-        for (std::size_t at = Home(text);; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (!slot.list)
-                return nullptr;
-            if (slot.text == text)
-                return slot.list;
-        }
-    }
-    // The text (not in the table yet) is a letter, the lasting "[Not Tagged]" or the address of name's shared
-    // copy, which the table then holds, so that no other name takes that address while the table knows it;
-    // any other text is left out.
-    void Add(std::uintptr_t text, TaudioTagList* list, const std::string& name)
-    {
-        if (text > 0xFF && &name != &NotTaggedName()) {
-            TsharedText held(name);
-            if (reinterpret_cast<std::uintptr_t>(&held.Get()) != text)
-                return;
-            held_.push_back(std::move(held));
-        }
-        if ((used_ + 1) * 2 > slots_.size())
-            Grow();
-        Place(Slot{text, list});
-        ++used_;
-    }
-    void Clear()
-    {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        used_ = 0;
-        held_.clear();
-    }
-
-private:
-    struct Slot
-    {
-        std::uintptr_t text = 0;
-        TaudioTagList* list = nullptr;
-    };
-    std::size_t Home(std::uintptr_t text) const
-    {
-        const std::uint64_t mixed = static_cast<std::uint64_t>(text) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(mixed ^ (mixed >> 29)) & (slots_.size() - 1);
-    }
-    void Place(const Slot& slot)
-    {
-        std::size_t at = Home(slot.text);
-        while (slots_[at].list)
-            at = (at + 1) & (slots_.size() - 1);
-        slots_[at] = slot;
-    }
-    void Grow()
-    {
-        std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.list)
-                Place(slot);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    std::vector<TsharedText> held_;
-};
 
 TaudioTagArtistList::TaudioTagArtistList()
 {
@@ -152,8 +88,9 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
 {
     if (!tag)
         return;
+    // An empty text has no shared copy: asking the song saves reading the text, which lies anywhere.
     const std::string* name = &tag->Artist();
-    if (name->empty()) {
+    if (tag->SharedArtist().Empty()) {
         name = &NotTaggedName();
         if (tag->Title().empty())
             tag->SetTitle(std::string(tag->LeafName()));
@@ -172,8 +109,11 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
     // A song's artist is its shared copy of the name: one address for every song naming it alike.
     const std::uintptr_t text =
         isAlphaList_ ? static_cast<unsigned char>(letter[0]) : reinterpret_cast<std::uintptr_t>(name);
+    // While the set fills, the table finds a text met before by its address alone; the last artist's name is
+    // compared (reading the song's text) only outside a fill.
+    const bool filling = UpdateCount() > 0;
     TaudioTagList* found = nullptr;
-    if (last_ && lastGeneration_ == Generation() && lastKey_ == *key)
+    if (!filling && last_ && lastGeneration_ == Generation() && lastKey_ == *key)
         found = last_;
     else
         found = FindFilling(text, *key);
@@ -188,12 +128,13 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
         const bool tableCurrent = byText_ && byTextGeneration_ == Generation();
         AddCreatedGrouped(std::move(artist));
         if (tableCurrent) {
-            byText_->Add(text, found, *key);
+            byText_->Add(text, found, *key, Holding(text, *key));
             byTextGeneration_ = Generation();
         }
     }
-    last_ = found;
-    lastKey_ = *key;
+    last_ = filling ? nullptr : found;
+    if (!filling)
+        lastKey_ = *key;
     lastGeneration_ = Generation();
 }
 
@@ -202,13 +143,16 @@ void TaudioTagArtistList::LookAhead(const TaudioTag* tag, int step) const
     // The letters of the alphabetical list are few and at hand.
     if (!tag || step >= kLookAheadSteps || isAlphaList_ || !byText_ || byTextGeneration_ != Generation())
         return;
-    const std::string* name = &tag->Artist();
-    if (name->empty())
-        name = &NotTaggedName();
-    const TaudioTagList* known = byText_->Find(reinterpret_cast<std::uintptr_t>(name));
+    const std::uintptr_t text =
+        reinterpret_cast<std::uintptr_t>(tag->SharedArtist().Empty() ? &NotTaggedName() : &tag->Artist());
+    if (step == 0) {
+        byText_->Prefetch(text);
+        return;
+    }
+    const TaudioTagList* known = byText_->Find(text);
     if (!known)
         return;
-    if (step == 0) {
+    if (step == 1) {
         // The songs and the numbers and switches Add reads.
         __builtin_prefetch(known);
         __builtin_prefetch(reinterpret_cast<const char*>(known) + 64);
@@ -235,7 +179,7 @@ TaudioTagList* TaudioTagArtistList::FindFilling(std::uintptr_t text, const std::
         return known;
     TaudioTagList* found = Find(key);
     if (found)
-        byText_->Add(text, found, key);
+        byText_->Add(text, found, key, Holding(text, key));
     return found;
 }
 
@@ -264,14 +208,47 @@ void TaudioTagArtistList::AssignAlbums(const TaudioTagAlbumList& albums)
             artists.push_back(artist);
         }
     });
+    // The albums of one artist name their artist by one shared text: each text is looked up once. The albums
+    // hold their texts while the table is in use, and nothing below changes this set.
+    TtextTable byText;
+    std::vector<std::pair<TaudioTagArtist*, TaudioTagAlbum*>> given;
+    given.reserve(static_cast<std::size_t>(albums.GetCount()));
     for (int i = 0; i < albums.GetCount(); ++i) {
         TaudioTagAlbum* album = albums.GetAlbum(i);
         if (!album || album->AlbumArtist().empty())
             continue;
-        auto* artist = dynamic_cast<TaudioTagArtist*>(Find(album->AlbumArtist()));
-        // Run again, it must not give an artist the same album twice.
-        if (artist && !artist->Albums().Contains(album))
-            artist->Albums().AddGrouped(album);
+        const std::string& name = album->AlbumArtist();
+        const auto text = reinterpret_cast<std::uintptr_t>(&name);
+        TaudioTagList* named = byText.Find(text);
+        if (!named) {
+            named = Find(name);
+            if (named)
+                byText.Add(text, named, name, TtextTable::Tholding::Kept);
+        }
+        if (auto* artist = dynamic_cast<TaudioTagArtist*>(named))
+            given.emplace_back(artist, album);
+    }
+    // Artist by artist, each album set sized once, its albums in the albums' order.
+    std::stable_sort(given.begin(), given.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const TaudioTagAlbum*> seen;
+    for (auto from = given.begin(); from != given.end();) {
+        TaudioTagArtist* artist = from->first;
+        const auto to =
+            std::find_if(from, given.end(), [artist](const auto& g) { return g.first != artist; });
+        TaudioTagAlbumList& own = artist->Albums();
+        // Run again, it must not give an artist the same album twice; a new artist's albums are told apart
+        // by sorting them once instead of searching its set for each.
+        seen.clear();
+        for (auto g = from; g != to; ++g)
+            seen.push_back(g->second);
+        std::sort(seen.begin(), seen.end());
+        const bool search = own.GetCount() > 0 || std::adjacent_find(seen.begin(), seen.end()) != seen.end();
+        own.Reserve(static_cast<std::size_t>(to - from));
+        for (auto g = from; g != to; ++g)
+            if (!search || !own.Contains(g->second))
+                own.AddGrouped(g->second);
+        from = to;
     }
     for (TaudioTagArtist* artist : artists)
         artist->Albums().EndUpdate();
@@ -292,20 +269,12 @@ void TaudioTagArtistList::BuildIndex()
         aliases.emplace(platform::FoldKey(std::string_view(line).substr(0, eq)), line.substr(eq + 1));
     }
 
-    struct Keyed
-    {
-        std::string key;
-        IndexEntry entry;
-    };
-    std::vector<Keyed> entries;
-    std::unordered_set<std::string, StringHash, std::equal_to<>> seen;
-    entries.reserve(static_cast<std::size_t>(GetCount()) * 2);
-    seen.reserve(static_cast<std::size_t>(GetCount()) * 2);
-    const auto add = [&](std::string name, TaudioTagArtist* artist) {
-        std::string key = platform::FoldKey(name);
-        if (!seen.insert(key).second)
-            return; // the first artist keeps a shared name or alias
-        entries.push_back(Keyed{std::move(key), IndexEntry{std::move(name), artist}});
+    // Names and aliases in add order; a name ranked equal to one before (the same, ignoring case) is left
+    // out below, so the first artist keeps a shared name or alias.
+    std::vector<IndexEntry> entries;
+    entries.reserve(static_cast<std::size_t>(GetCount()));
+    const auto add = [&entries](std::string name, TaudioTagArtist* artist) {
+        entries.push_back(IndexEntry{std::move(name), artist});
     };
 
     for (int i = 0; i < GetCount(); ++i) {
@@ -326,20 +295,25 @@ void TaudioTagArtistList::BuildIndex()
                 add(it->second.empty() ? LastNameFirst(name) : it->second, artist);
         }
     }
-    // In the locale's order; names are unique by their folded keys, so no two rank equal.
-    std::vector<std::string_view> names;
-    names.reserve(entries.size());
-    for (const Keyed& k : entries)
-        names.push_back(k.entry.name);
-    const std::vector<std::uint32_t> ranks = platform::TextOrderRanks(names);
-    std::vector<std::size_t> order(entries.size());
+    // In the locale's order, which ranks names equal exactly when they are the same ignoring case.
+    std::vector<std::uint32_t> ranks;
+    {
+        std::vector<std::string_view> names;
+        names.reserve(entries.size());
+        for (const IndexEntry& e : entries)
+            names.push_back(e.name);
+        ranks = platform::TextOrderRanks(names);
+    }
+    std::vector<std::uint32_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+        order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&ranks](std::uint32_t a, std::uint32_t b) {
+        return ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b);
+    });
     nameIndex_.reserve(entries.size());
-    for (const std::size_t i : order)
-        nameIndex_.push_back(std::move(entries[i].entry));
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (k == 0 || ranks[order[k]] != ranks[order[k - 1]])
+            nameIndex_.push_back(std::move(entries[order[k]]));
 }
 
 TaudioTagArtist* TaudioTagArtistList::GetArtist(int i) const

@@ -3,6 +3,7 @@
 #include "core/groupings/audiotagalbumlist.h"
 #include "core/groupings/audiotagartist.h"
 #include "core/groupings/audiotaglistlist.h"
+#include "core/groupings/texttable.h"
 #include "platform/stringlist.h"
 
 #include <cstdint>
@@ -50,9 +51,9 @@ public:
 
     void AddTag(TaudioTag* tag);
     // A hint for AddTag to come while the set fills, in steps taken for a run of songs each (later steps
-    // are ignored): the artist the song's name text gave before, then the end of its songs. Nothing a song
-    // joins depends on it.
-    static constexpr int kLookAheadSteps = 2;
+    // are ignored): the table slot of the song's name text, the artist that text gave before, then the end
+    // of its songs. Nothing a song joins depends on it.
+    static constexpr int kLookAheadSteps = 3;
     void LookAhead(const TaudioTag* tag, int step) const;
     // Gives every album to the artist named like its album artist, after making the "[Compilations]" and
     // "[Not Tagged]" artists when switched on.
@@ -91,7 +92,6 @@ private:
     // the letter) led to: a song naming a list by a text seen before finds it without folding and hashing
     // the name. The table holds the texts it knows, so their addresses stay theirs. Emptied when anything
     // else changed the set, dropped when the update ends.
-    class TtextTable;
     std::unique_ptr<TtextTable> byText_;
     std::uint64_t byTextGeneration_ = 0;
     TaudioTagList* FindFilling(std::uintptr_t text, const std::string& key);

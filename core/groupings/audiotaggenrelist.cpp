@@ -6,14 +6,24 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace {
+
+// The genre of songs without one: one lasting text, so its address is its own for good.
+const std::string& UndefinedName()
+{
+    static const std::string name = kUndefinedGenre;
+    return name;
+}
+
+} // namespace
+
 void TaudioTagGenreList::AddTag(TaudioTag* tag, TaudioTagList* libraryAlbum)
 {
     if (!tag)
         return;
-    static const std::string undefined = kUndefinedGenre;
     const std::string* name = &tag->GenreString();
     if (name->empty()) {
-        name = &undefined;
+        name = &UndefinedName();
         if (tag->Title().empty())
             tag->SetTitle(std::string(tag->LeafName()));
     }
@@ -21,7 +31,7 @@ void TaudioTagGenreList::AddTag(TaudioTag* tag, TaudioTagList* libraryAlbum)
     if (last_ && lastGeneration_ == Generation() && lastName_ == *name)
         genre = last_;
     else
-        genre = FindGenre(*name);
+        genre = FindByText(*name);
     const auto join = [&](TaudioTagGenre& to) {
         return libraryAlbums_ && UpdateCount() > 0 ? to.AddFromLibraryAlbum(tag, libraryAlbum) : to.Add(tag);
     };
@@ -56,7 +66,6 @@ void TaudioTagGenreList::LookAhead(const TaudioTag* const* tags, std::size_t cou
 {
     if (UpdateCount() == 0)
         return;
-    static const std::string undefined = kUndefinedGenre;
     // Each song's genre as AddTag would find it now, through the few genre texts met in this run.
     std::vector<std::pair<const std::string*, TaudioTagGenre*>> known;
     std::vector<TaudioTagGenre*> genres(count, nullptr);
@@ -65,13 +74,13 @@ void TaudioTagGenreList::LookAhead(const TaudioTag* const* tags, std::size_t cou
             continue;
         const std::string* name = &tags[i]->GenreString();
         if (name->empty())
-            name = &undefined;
+            name = &UndefinedName();
         const auto it =
             std::find_if(known.begin(), known.end(), [name](const auto& k) { return k.first == name; });
         if (it != known.end()) {
             genres[i] = it->second;
         } else {
-            genres[i] = FindGenre(*name);
+            genres[i] = FindByText(*name);
             known.emplace_back(name, genres[i]);
         }
     }
@@ -84,6 +93,28 @@ void TaudioTagGenreList::LookAhead(const TaudioTag* const* tags, std::size_t cou
             if (genre->UseAlbums() && !genre->DefersAlbums())
                 genre->Albums().LookAhead(tags[i], step);
         }
+}
+
+TaudioTagGenre* TaudioTagGenreList::FindByText(const std::string& name) const
+{
+    if (UpdateCount() == 0) {
+        byText_.reset();
+        return FindGenre(name);
+    }
+    if (!byText_)
+        byText_ = std::make_unique<TtextTable>();
+    if (byTextGeneration_ != Generation()) {
+        byText_->Clear();
+        byTextGeneration_ = Generation();
+    }
+    const auto text = reinterpret_cast<std::uintptr_t>(&name);
+    if (TaudioTagList* known = byText_->Find(text))
+        return static_cast<TaudioTagGenre*>(known);
+    TaudioTagGenre* genre = FindGenre(name);
+    if (genre)
+        byText_->Add(text, genre, name,
+                     &name == &UndefinedName() ? TtextTable::Tholding::Kept : TtextTable::Tholding::Hold);
+    return genre;
 }
 
 void TaudioTagGenreList::LinkWholeAlbums(TaudioTagGenre& genre, const TaudioTagAlbumList& library)
@@ -142,6 +173,7 @@ void TaudioTagGenreList::LinkGenresOf(const TaudioTagGenreList& source)
 
 void TaudioTagGenreList::Clear()
 {
+    byText_.reset();
     genreIndex_.clear();
     filed_.clear();
     madeNumber_.clear();
@@ -150,6 +182,7 @@ void TaudioTagGenreList::Clear()
 
 void TaudioTagGenreList::DoChange()
 {
+    byText_.reset();
     genreIndex_.clear();
     std::vector<TaudioTagGenre*> genres;
     genres.reserve(static_cast<std::size_t>(GetCount()));

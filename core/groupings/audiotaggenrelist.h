@@ -2,9 +2,11 @@
 
 #include "core/groupings/audiotaggenre.h"
 #include "core/groupings/audiotaglistlist.h"
+#include "core/groupings/texttable.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +64,9 @@ public:
     void DoChange() override;
 
 private:
+    // The genre of a song's genre text as FindGenre finds it; inside an update, through the texts met
+    // before (by the address of their shared copy), so a song of a known genre neither folds nor hashes it.
+    TaudioTagGenre* FindByText(const std::string& name) const;
     static void LinkWholeAlbums(TaudioTagGenre& genre, const TaudioTagAlbumList& library);
     // The songs of every genre made in this fill, each genre's in title order (as SortBy(tstTitle) puts
     // them), indexed by the genre's number in madeNumber_; empty for a genre that changed otherwise.
@@ -75,6 +80,10 @@ private:
     TaudioTagGenre* last_ = nullptr;
     std::string lastName_;
     std::uint64_t lastGeneration_ = 0;
+    // Genres by text while the set fills, emptied when anything was filed or removed, dropped when the
+    // update ends.
+    mutable std::unique_ptr<TtextTable> byText_;
+    mutable std::uint64_t byTextGeneration_ = 0;
     // While the set fills (in an update): each song filed into a genre made in this fill, with the genre's
     // number, in filing order, so that the titles of all of them are ranked once, read in the order the
     // library holds them, rather than genre by genre. Freed when the fill closes.

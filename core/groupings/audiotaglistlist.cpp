@@ -47,6 +47,102 @@ private:
     std::weak_ptr<TaudioTagListList*> set_;
 };
 
+// Members by case-folded title: an open table of slots at most half full, one slot per member, probed
+// linearly. A title's members share a home slot, and a slot is never reused before the table is made
+// again, so walking from the home finds them in add order. A slot keeps the title's shared text: a lookup
+// by that very text (the groupings look up the names their songs share) compares addresses, any other
+// reads the text, and no lookup walks a chain of nodes.
+class TaudioTagListList::TtitleTable
+{
+public:
+    // The title's hash, folded as SameText compares.
+    static std::size_t Hash(std::string_view title) { return std::hash<std::string_view>{}(Folded(title)); }
+
+    // Files a member newer than every one filed before.
+    void Add(const std::string& title, std::size_t hash, const Link& link)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            Grow();
+        Place(Slot{link.seq, link.list, &title, hash});
+        ++used_;
+    }
+    // Calls take for every member titled like `title` (of that hash) in add order.
+    template <class F>
+    void Visit(std::string_view title, std::size_t hash, F&& take) const
+    {
+        if (slots_.empty())
+            return;
+        for (std::size_t at = hash & (slots_.size() - 1); slots_[at].title;
+             at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.list && slot.hash == hash && Same(*slot.title, title))
+                take(Link{slot.seq, slot.list});
+        }
+    }
+    // Lets go of the member filed with that add order; its slot stays taken until the table is made again.
+    void Remove(std::string_view title, std::uint64_t seq)
+    {
+        if (slots_.empty())
+            return;
+        const std::size_t hash = Hash(title);
+        for (std::size_t at = hash & (slots_.size() - 1); slots_[at].title;
+             at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at].list && slots_[at].seq == seq) {
+                slots_[at].list = nullptr;
+                return;
+            }
+    }
+    // Puts what relink answers (nullptr: keep) in each member's place.
+    template <class F>
+    void Relink(F&& relink)
+    {
+        for (Slot& slot : slots_)
+            if (slot.list)
+                if (TaudioTagList* to = relink(slot.list))
+                    slot.list = to;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t seq = 0;
+        TaudioTagList* list = nullptr;      // null for a member let go
+        const std::string* title = nullptr; // null for a free slot
+        std::size_t hash = 0;
+    };
+    static bool Same(const std::string& filed, std::string_view title)
+    {
+        return (filed.data() == title.data() && filed.size() == title.size()) ||
+               platform::SameText(filed, title);
+    }
+    void Place(const Slot& slot)
+    {
+        std::size_t at = slot.hash & (slots_.size() - 1);
+        while (slots_[at].title)
+            at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> live;
+        for (const Slot& slot : slots_)
+            if (slot.list)
+                live.push_back(slot);
+        // Placed again in add order, so that equal titles keep it along their walk.
+        std::sort(live.begin(), live.end(), [](const Slot& a, const Slot& b) { return a.seq < b.seq; });
+        std::size_t size = 64;
+        while (size < (live.size() + 1) * 4)
+            size *= 2;
+        std::vector<Slot>(size).swap(slots_);
+        for (const Slot& slot : live)
+            Place(slot);
+        used_ = live.size();
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0; // slots taken, let-go members included
+};
+
 TaudioTagListList::TaudioTagListList() = default;
 
 TaudioTagListList::~TaudioTagListList()
@@ -164,8 +260,8 @@ void TaudioTagListList::Insert(TaudioTagList* list, bool made)
     e.list = list;
     e.seq = generation_;
     e.made = made;
-    if (ByKey())
-        Chained(e.title.Get()).push_back(Link{e.seq, list});
+    if (TtitleTable* byKey = ByKey())
+        byKey->Add(e.title.Get(), TtitleTable::Hash(e.title.Get()), Link{e.seq, list});
     index_.push_back(std::move(e));
 }
 
@@ -189,19 +285,10 @@ void TaudioTagListList::HashAll() const
     for (const Entry& e : index_)
         all.push_back(&e);
     std::sort(all.begin(), all.end(), [](const Entry* a, const Entry* b) { return a->seq < b->seq; });
-    MakeExtras().byKey.emplace();
+    auto byKey = std::make_unique<TtitleTable>();
     for (const Entry* e : all)
-        Chained(e->title.Get()).push_back(Link{e->seq, e->list});
-}
-
-std::vector<TaudioTagListList::Link>& TaudioTagListList::Chained(std::string_view title) const
-{
-    const std::string& key = Folded(title);
-    KeyMap& byKey = *extras_->byKey;
-    auto it = byKey.find(std::string_view(key));
-    if (it == byKey.end())
-        it = byKey.emplace(key, std::vector<Link>()).first;
-    return it->second;
+        byKey->Add(e->title.Get(), TtitleTable::Hash(e->title.Get()), Link{e->seq, e->list});
+    MakeExtras().byKey = std::move(byKey);
 }
 
 void TaudioTagListList::LinkMembersOf(const TaudioTagListList& source)
@@ -257,11 +344,11 @@ void TaudioTagListList::ReplaceByLinks(const std::unordered_map<TaudioTagList*, 
                              [](const Replaced& r, const TaudioTagList* m) { return r.member < m; });
         return it != replaced.end() && it->member == member ? &*it : nullptr;
     };
-    if (KeyMap* byKey = ByKey())
-        for (auto& [key, chain] : *byKey)
-            for (Link& l : chain)
-                if (const Replaced* r = replacement(l.list))
-                    l.list = r->link;
+    if (TtitleTable* byKey = ByKey())
+        byKey->Relink([&replacement](const TaudioTagList* list) -> TaudioTagList* {
+            const Replaced* r = replacement(list);
+            return r ? r->link : nullptr;
+        });
     ++generation_;
     std::vector<TaudioTagList*>& kept = MakeExtras().links;
     for (const Replaced& r : replaced)
@@ -333,19 +420,8 @@ void TaudioTagListList::Materialize() const
 void TaudioTagListList::Unlink(const Entry& entry)
 {
     ++generation_;
-    KeyMap* byKey = ByKey();
-    if (!byKey)
-        return;
-    const auto it = byKey->find(std::string_view(Folded(entry.title.Get())));
-    if (it == byKey->end())
-        return;
-    std::vector<Link>& chain = it->second;
-    const auto link =
-        std::find_if(chain.begin(), chain.end(), [&](const Link& l) { return l.seq == entry.seq; });
-    if (link != chain.end())
-        chain.erase(link);
-    if (chain.empty())
-        byKey->erase(it);
+    if (TtitleTable* byKey = ByKey())
+        byKey->Remove(entry.title.Get(), entry.seq);
 }
 
 void TaudioTagListList::Unhook(TaudioTagList* list) const
@@ -493,20 +569,29 @@ TaudioTagList* TaudioTagListList::GetItem(int i) const
     return index_[static_cast<std::size_t>(i)].list;
 }
 
-std::span<const TaudioTagListList::Link> TaudioTagListList::Chain(std::string_view title,
-                                                                  SmallChain& small) const
+std::span<const TaudioTagListList::Link> TaudioTagListList::Chain(std::string_view title, SmallChain& small,
+                                                                  std::vector<Link>& more) const
 {
     if (!ByKey() && GetCount() > kSmallSet)
         HashAll();
-    if (const KeyMap* byKey = ByKey()) {
-        const auto it = byKey->find(std::string_view(Folded(title)));
-        return it == byKey->end() ? std::span<const Link>() : std::span<const Link>(it->second);
+    std::size_t n = 0;
+    const auto take = [&](const Link& link) {
+        if (n < small.size()) {
+            small[n++] = link;
+            return;
+        }
+        if (more.empty())
+            more.assign(small.begin(), small.end());
+        more.push_back(link);
+    };
+    if (const TtitleTable* byKey = ByKey()) {
+        byKey->Visit(title, TtitleTable::Hash(title), take);
+        return more.empty() ? std::span<const Link>(small.data(), n) : std::span<const Link>(more);
     }
     // At most kSmallSet members here.
-    std::size_t n = 0;
     for (const Entry& e : index_)
-        if (n < small.size() && platform::SameText(e.title.Get(), title))
-            small[n++] = Link{e.seq, e.list};
+        if (platform::SameText(e.title.Get(), title))
+            take(Link{e.seq, e.list});
     std::sort(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(n),
               [](const Link& a, const Link& b) { return a.seq < b.seq; });
     return std::span<const Link>(small.data(), n);
@@ -514,8 +599,17 @@ std::span<const TaudioTagListList::Link> TaudioTagListList::Chain(std::string_vi
 
 TaudioTagList* TaudioTagListList::Find(std::string_view title) const
 {
+    if (!ByKey() && GetCount() > kSmallSet)
+        HashAll();
+    if (const TtitleTable* byKey = ByKey()) {
+        // The newest of the title stands first.
+        TaudioTagList* found = nullptr;
+        byKey->Visit(title, TtitleTable::Hash(title), [&found](const Link& link) { found = link.list; });
+        return found;
+    }
     SmallChain small;
-    const std::span<const Link> chain = Chain(title, small);
+    std::vector<Link> more;
+    const std::span<const Link> chain = Chain(title, small, more);
     return chain.empty() ? nullptr : chain.back().list;
 }
 

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,8 +25,8 @@
 // Lists the set creates itself (loads, groupings) stay alive until the set is destroyed even when it does not
 // own them; lists added from outside are freed only when OwnsObjects is set.
 //
-// Lookups by title go through a hash of case-folded titles while the set fills, and lists added inside an
-// update are sorted into the index once, when the index is next read by position, so filling a set with
+// Lookups by title go through a flat table of case-folded titles while the set fills, and lists added inside
+// an update are sorted into the index once, when the index is next read by position, so filling a set with
 // thousands of lists stays linear.
 class TaudioTagListList
 {
@@ -59,6 +58,8 @@ public:
     // events are touched, so the set hears nothing of the list's own changes. The groupings' tens of
     // thousands of lists have no one following them one by one.
     void AddGrouped(TaudioTagList* list);
+    // Room for this many more members, so that a set filled in one go is not grown as it fills.
+    void Reserve(std::size_t more) { index_.reserve(index_.size() + more); }
     virtual void Delete(int i);
     virtual void Remove(TaudioTagList* list);
     virtual void Clear();
@@ -159,20 +160,16 @@ private:
         TaudioTagList* list;
     };
     using SmallChain = std::array<Link, kSmallSet>;
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using KeyMap = std::unordered_map<std::string, std::vector<Link>, KeyHash, std::equal_to<>>;
+    // Members by case-folded title in one flat table (see the source).
+    class TtitleTable;
     // What only a few sets need, in one block made with the first of it: most sets are a grouping's, which
     // fill once, hook nothing and are never searched by title once whole.
     struct Extras
     {
-        // Case-folded title -> its lists in add order (the last one first in title order). Only sets past a
-        // few members make it, at their first lookup, and drop it when their outermost update closes; the
-        // many small sets (an artist's albums) search their entries.
-        std::optional<KeyMap> byKey;
+        // Every member by its case-folded title, in add order among equal titles (the last one first in
+        // title order). Only sets past a few members make it, at their first lookup, and drop it when their
+        // outermost update closes; the many small sets (an artist's albums) search their entries.
+        std::unique_ptr<TtitleTable> byKey;
         // Members put in by ReplaceByLinks: another set's lists, sorted.
         std::vector<TaudioTagList*> links;
         // Lists the set made that have left it without being freed: kept until the set goes.
@@ -185,8 +182,6 @@ private:
     void Hook(TaudioTagList* list);
     void Insert(TaudioTagList* list, bool made);
     void HashAll() const;
-    // The chain of the title's folded form in the title table, made empty when new.
-    std::vector<Link>& Chained(std::string_view title) const;
     void Materialize() const;
     void Unlink(const Entry& entry);
     void Unhook(TaudioTagList* list) const;
@@ -195,12 +190,12 @@ private:
     void KeepMade(TaudioTagList* list);
     bool IsLink(const TaudioTagList* list) const;
     bool IsLeftMade(const TaudioTagList* list) const;
-    KeyMap* ByKey() const { return extras_ && extras_->byKey ? &*extras_->byKey : nullptr; }
+    TtitleTable* ByKey() const { return extras_ ? extras_->byKey.get() : nullptr; }
     Extras& MakeExtras() const;
     // Lets the block go once it holds nothing.
     void TrimExtras() const;
-    // The lists titled like `title` in add order; a small set collects them in `small`.
-    std::span<const Link> Chain(std::string_view title, SmallChain& small) const;
+    // The lists titled like `title` in add order, in `small` while they fit and in `more` past that.
+    std::span<const Link> Chain(std::string_view title, SmallChain& small, std::vector<Link>& more) const;
 
     // Also the add order of the entries: each filing counts one. The switches share its word: the groupings
     // make their sets by the ten thousand (an artist holds one).
@@ -227,7 +222,8 @@ template <class F>
 void TaudioTagListList::ForEachTitled(std::string_view title, F&& visit) const
 {
     SmallChain small;
-    const std::span<const Link> chain = Chain(title, small);
+    std::vector<Link> more;
+    const std::span<const Link> chain = Chain(title, small, more);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (!visit(it->list))
             return;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -201,6 +203,50 @@ TEST(TextCompare, RanksAgreeWithCompareText)
                 }
             }
         }
+    }
+}
+
+TEST(TextCompare, RanksOfTextsAlikeForManyBytesAgreeWithCompareText)
+{
+    // Texts alike for 8, 16 or more bytes, differing in case, in characters of several bytes across the
+    // eight-byte steps, in length at the steps and in a NUL: more than one piece's worth, shuffled.
+    const std::vector<std::string> stems = {"Greatest Hits Vol",
+                                            "greatest hits vol",
+                                            "GREATEST HITS VOL\xC3\x89",
+                                            "Greatest\xC3\xA9",
+                                            "Greatest",
+                                            "Greatest hits vol\xC3\xA9 2",
+                                            "Greatest Hits Volume",
+                                            "Track 0",
+                                            "TRACK 0\xF0\x9F\x8E\xB5",
+                                            "abcdefgh",
+                                            std::string("abcdefgh\0", 9),
+                                            "abcdefghabcdefgh",
+                                            "ABCDEFGHABCDEFG\xC3\x9F",
+                                            ""};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = stems[static_cast<std::size_t>(i) % stems.size()];
+        if (i % 3 != 0)
+            text += std::to_string((i * 7919) % 997);
+        texts.push_back(i % 4 == 1 ? platform::UpperCase(text) : text);
+    }
+    std::mt19937 shuffle(40);
+    std::shuffle(texts.begin(), texts.end(), shuffle);
+    const TcollationLocaleScope scope("C");
+    const std::vector<std::uint32_t> ranks =
+        TextOrderRanks(std::vector<std::string_view>(texts.begin(), texts.end()));
+    std::vector<std::size_t> order(texts.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return CompareText(texts[a], texts[b]) < 0; });
+    EXPECT_EQ(ranks[order.front()], 0u);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const std::size_t a = order[k - 1];
+        const std::size_t b = order[k];
+        const bool equal = CompareText(texts[a], texts[b]) == 0;
+        ASSERT_EQ(ranks[b], ranks[a] + (equal ? 0 : 1)) << texts[a] << " / " << texts[b];
     }
 }
 

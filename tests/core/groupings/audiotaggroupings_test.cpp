@@ -379,6 +379,21 @@ TEST(AudioTagArtistList, AssignAlbumsAndTheTree)
     g.artists.AssignAlbums(g.albums);
     EXPECT_EQ(abba->Albums().GetCount(), 2);
     EXPECT_EQ(g.artists.GetCount(), 4);
+    // An album the set holds twice goes to its artist once.
+    TaudioTagAlbum* waterloo = g.albums.FindAlbum("Waterloo", "/a/");
+    ASSERT_NE(waterloo, nullptr);
+    TaudioTagAlbumList twice;
+    twice.AddAlbum(waterloo);
+    twice.AddAlbum(waterloo);
+    TaudioTagArtistList fresh;
+    fresh.SetOwnsObjects(true);
+    fresh.SetUseCompilations(false);
+    fresh.SetUseNoName(false);
+    auto* named = new TaudioTagArtist;
+    named->SetName("ABBA");
+    fresh.AddArtist(named);
+    fresh.AssignAlbums(twice);
+    EXPECT_EQ(named->Albums().GetCount(), 1);
 
     TmemoryTree tree;
     const TtreeNode root = tree.AddChild({}, "[A]", nullptr, tnkNone);

@@ -553,3 +553,29 @@ TEST(AudioTagListList, FilesAListUnderItsTitleWhenAddedAndTheNewestFirst)
         EXPECT_EQ(set.Find("SAME"), third);
     }
 }
+
+TEST(AudioTagListList, ManyListsOfOneTitleStayNewestFirstWhileTheTableGrowsAndLosesSome)
+{
+    MakingSet set;
+    set.SetOwnsObjects(true);
+    set.BeginUpdate();
+    for (int i = 0; i < 12; ++i)
+        set.Add(NewList("filler " + std::to_string(i)));
+    ASSERT_EQ(set.Find("echo"), nullptr); // the table from here on
+    std::vector<TaudioTagList*> echoes;
+    for (int i = 0; i < 300; ++i) {
+        set.Add(NewList("other " + std::to_string(i)));
+        echoes.push_back(NewList(i % 2 ? "Echo" : "ECHO"));
+        set.Add(echoes.back());
+        ASSERT_EQ(set.Find("echo"), echoes.back());
+        // Some leave again; the ones left keep their order through every growth of the table.
+        if (i % 3 == 1) {
+            set.Remove(echoes[echoes.size() - 2]);
+            echoes.erase(echoes.end() - 2);
+        }
+    }
+    EXPECT_EQ(set.Titled("eCHo"), std::vector<TaudioTagList*>(echoes.rbegin(), echoes.rend()));
+    EXPECT_EQ(set.Find("other 299"), set.GetItem(set.IndexOf(set.Find("OTHER 299"))));
+    EXPECT_EQ(set.Find("other 300"), nullptr);
+    set.EndUpdate();
+}
