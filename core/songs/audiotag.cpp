@@ -1,6 +1,7 @@
 #include "core/songs/audiotag.h"
 
 #include "core/plugins/taggerloader.h"
+#include "core/songs/blockpool.h"
 #include "core/songs/coverfinder.h"
 #include "core/songs/coverpicture.h"
 #include "core/util/filenamemask.h"
@@ -25,6 +26,25 @@
 #include <vector>
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledSongs = false; // the sanitizer watches each song's own block
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooledSongs = false;
+#else
+constexpr bool kPooledSongs = true;
+#endif
+#else
+constexpr bool kPooledSongs = true;
+#endif
+
+// Never freed: songs that statics hold may go after it.
+TblockPool& SongPool()
+{
+    static TblockPool* const pool = new TblockPool(sizeof(TaudioTag));
+    return *pool;
+}
 
 int g_sortSign = 1;
 
@@ -269,6 +289,21 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
         a1.remove_prefix(n);
         b1.remove_prefix(n);
     }
+}
+
+void* TaudioTag::operator new(std::size_t size)
+{
+    if (!kPooledSongs || size != sizeof(TaudioTag))
+        return ::operator new(size);
+    return SongPool().Allocate();
+}
+
+void TaudioTag::operator delete(void* song, std::size_t size) noexcept
+{
+    if (!kPooledSongs || size != sizeof(TaudioTag))
+        ::operator delete(song);
+    else
+        SongPool().Free(song);
 }
 
 std::unique_ptr<TaudioTag> TaudioTag::Clone() const

@@ -4,6 +4,7 @@
 #include "core/songs/sharedtext.h"
 #include "platform/datetime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ public:
     TaudioTag() = default;
     TaudioTag(const TaudioTag&) = delete;
     TaudioTag& operator=(const TaudioTag&) = delete;
+
+    // Songs come from one pool of blocks of their size (TblockPool): no heap header and rounding on each of
+    // a library's hundreds of thousands.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* song, std::size_t size) noexcept;
 
     // A new song (no owner) with every value but MediaType (and Tag) copied.
     std::unique_ptr<TaudioTag> Clone() const;
