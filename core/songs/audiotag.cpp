@@ -316,16 +316,62 @@ std::unique_ptr<TaudioTag> TaudioTag::Clone() const
     tag->album_ = album_;
     tag->comment_ = comment_;
     tag->trackNo_ = trackNo_;
-    tag->date_ = date_;
-    tag->genreID_ = genreID_;
-    tag->genreString_ = genreString_;
     tag->bitRate_ = bitRate_;
     tag->duration_ = duration_;
-    tag->sampleRate_ = sampleRate_;
-    tag->channels_ = channels_;
-    tag->tagType_ = tagType_;
+    tag->details_ = details_;
+    tag->SetMediaType(0);
     tag->modDate_ = modDate_;
     return tag;
+}
+
+template <class Change>
+void TaudioTag::ChangeDetails(const Change& change)
+{
+    TsongDetails::Values values = details_.Get();
+    change(values);
+    if (!(values == details_.Get()))
+        details_ = TsongDetails(std::move(values));
+}
+
+void TaudioTag::SetDate(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.date = TsharedText(value); });
+}
+
+void TaudioTag::SetGenreID(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.genreID = value; });
+}
+
+void TaudioTag::SetGenreString(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.genreString = TsharedText(value); });
+}
+
+void TaudioTag::SetSampleRate(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.sampleRate = value; });
+}
+
+void TaudioTag::SetChannels(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.channels = value; });
+}
+
+void TaudioTag::SetTagType(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.tagType = TsharedText(value); });
+}
+
+void TaudioTag::SetMediaType(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.mediaType = value; });
+}
+
+void TaudioTag::SetDetails(TsongDetails::Values values)
+{
+    if (!(values == details_.Get()))
+        details_ = TsongDetails(std::move(values));
 }
 
 const TtaggerRecord* TaudioTag::GetTagger() const
@@ -345,7 +391,7 @@ void TaudioTag::ReadTag()
 
 std::string TaudioTag::GetChannelMode() const
 {
-    switch (channels_) {
+    switch (Channels()) {
     case 0:
         return "Unknown";
     case 1:
@@ -376,16 +422,18 @@ void CopyTaggerValues(const TtaggerRecord& record, TaudioTag& song)
     song.SetTitle(text(record.Title));
     song.SetAlbum(text(record.Album));
     song.SetComment(text(record.Comment));
-    song.SetDate(text(record.Date));
-    song.SetGenreString(text(record.GenreString));
     song.SetTrackNo(static_cast<std::uint32_t>(record.TrackNo));
-    song.SetGenreID(static_cast<std::uint32_t>(record.GenreID));
     song.SetBitRate(static_cast<std::uint32_t>(record.BitRate));
     song.SetDuration(static_cast<std::uint32_t>(record.Duration));
-    song.SetSampleRate(static_cast<std::uint32_t>(record.SampleRate));
-    song.SetChannels(static_cast<std::uint32_t>(record.Channels));
-    song.SetMediaType(static_cast<std::uint32_t>(record.MediaType));
-    song.SetTagType(TtaggerPlugin::CopyText(record.TagType ? record.TagType() : nullptr));
+    TsongDetails::Values details;
+    details.date = TsharedText(text(record.Date));
+    details.genreString = TsharedText(text(record.GenreString));
+    details.tagType = TsharedText(TtaggerPlugin::CopyText(record.TagType ? record.TagType() : nullptr));
+    details.genreID = static_cast<std::uint32_t>(record.GenreID);
+    details.sampleRate = static_cast<std::uint32_t>(record.SampleRate);
+    details.channels = static_cast<std::uint32_t>(record.Channels);
+    details.mediaType = static_cast<std::uint32_t>(record.MediaType);
+    song.SetDetails(std::move(details));
 }
 
 std::string SecondsToMSLong(std::int64_t seconds)

@@ -249,6 +249,23 @@ constexpr Property SharedTextProperty(std::string_view name)
             }};
 }
 
+// A number among the song's details: kept in this thread's batch of texts when there is one.
+template <auto Get, auto Set, TsharedTextBatch::Field F>
+constexpr Property DetailProperty(std::string_view name)
+{
+    return {name,
+            [](TstreamWriter& s, std::string_view n, const TaudioTag& song) {
+                WriteUIntProp(s, n, (song.*Get)());
+            },
+            [](TstreamReader& s, TaudioTag& song) {
+                const auto value = static_cast<std::uint32_t>(ReadIntValue(s));
+                if (TsharedTextBatch* batch = TsharedTextBatch::Active())
+                    batch->KeepNumber(song, F, value);
+                else
+                    (song.*Set)(value);
+            }};
+}
+
 template <auto Get, auto Set>
 constexpr Property UIntProperty(std::string_view name)
 {
@@ -281,16 +298,18 @@ constexpr Property kProperties[] = {
     SharedTextProperty<&TaudioTag::Comment, &TaudioTag::SetComment, TsharedTextBatch::fComment>("Comment"),
     UIntProperty<&TaudioTag::TrackNo, &TaudioTag::SetTrackNo>("TrackNo"),
     SharedTextProperty<&TaudioTag::Date, &TaudioTag::SetDate, TsharedTextBatch::fDate>("Date"),
-    UIntProperty<&TaudioTag::GenreID, &TaudioTag::SetGenreID>("GenreID"),
+    DetailProperty<&TaudioTag::GenreID, &TaudioTag::SetGenreID, TsharedTextBatch::fGenreID>("GenreID"),
     SharedTextProperty<&TaudioTag::GenreString, &TaudioTag::SetGenreString, TsharedTextBatch::fGenreString>(
         "GenreString"),
     UIntProperty<&TaudioTag::BitRate, &TaudioTag::SetBitRate>("BitRate"),
     UIntProperty<&TaudioTag::Duration, &TaudioTag::SetDuration>("Duration"),
-    UIntProperty<&TaudioTag::SampleRate, &TaudioTag::SetSampleRate>("SampleRate"),
-    UIntProperty<&TaudioTag::Channels, &TaudioTag::SetChannels>("Channels"),
+    DetailProperty<&TaudioTag::SampleRate, &TaudioTag::SetSampleRate, TsharedTextBatch::fSampleRate>(
+        "SampleRate"),
+    DetailProperty<&TaudioTag::Channels, &TaudioTag::SetChannels, TsharedTextBatch::fChannels>("Channels"),
     SharedTextProperty<&TaudioTag::TagType, &TaudioTag::SetTagType, TsharedTextBatch::fTagType>("TagType"),
     {"ModDate", WriteModDateProp, ReadModDateProp},
-    UIntProperty<&TaudioTag::MediaType, &TaudioTag::SetMediaType>("MediaType"),
+    DetailProperty<&TaudioTag::MediaType, &TaudioTag::SetMediaType, TsharedTextBatch::fMediaType>(
+        "MediaType"),
 };
 
 } // namespace
@@ -387,17 +406,18 @@ std::unique_ptr<TaudioTag> ReadAudioTagComponent(TstreamReader& s)
         length = s.ReadByte();
         if (length == 0)
             break;
-        s.ReadBuffer(text, length);
+        const std::string_view name = s.ReadView(length, text);
         const Property* found = nullptr;
         for (std::size_t k = 0; k < count && !found; ++k) {
             const Property& p = kProperties[(next + k) % count];
-            if (p.name.size() == length && SameAscii(text, p.name.data(), length)) {
+            if (p.name.size() == length &&
+                (p.name == name || SameAscii(name.data(), p.name.data(), length))) {
                 found = &p;
                 next = (next + k + 1) % count;
             }
         }
         if (!found)
-            throw EReadError("Property " + std::string(text, length) + " does not exist");
+            throw EReadError("Property " + std::string(name) + " does not exist");
         found->read(s, *song);
     }
     // A song has no child components.
@@ -432,6 +452,11 @@ void TsharedTextBatch::Keep(TaudioTag& song, Field field, std::string_view text)
     texts_.append(text);
 }
 
+void TsharedTextBatch::KeepNumber(TaudioTag& song, Field field, std::uint32_t value)
+{
+    kept_.push_back(Kept{&song, value, 0, field});
+}
+
 void TsharedTextBatch::Drop(const TaudioTag& song)
 {
     std::erase_if(kept_, [&song](const Kept& k) { return k.song == &song; });
@@ -439,17 +464,49 @@ void TsharedTextBatch::Drop(const TaudioTag& song)
 
 void TsharedTextBatch::File()
 {
-    static constexpr TsharedText TaudioTag::*kFields[] = {&TaudioTag::artist_,      &TaudioTag::album_,
-                                                          &TaudioTag::comment_,     &TaudioTag::date_,
-                                                          &TaudioTag::genreString_, &TaudioTag::tagType_};
+    static constexpr TsharedText TaudioTag::*kSongTexts[] = {&TaudioTag::artist_, &TaudioTag::album_,
+                                                             &TaudioTag::comment_};
+    static constexpr TsharedText TsongDetails::Values::*kDetailTexts[] = {
+        &TsongDetails::Values::date, &TsongDetails::Values::genreString, &TsongDetails::Values::tagType};
+    static constexpr std::uint32_t TsongDetails::Values::*kDetailNumbers[] = {
+        &TsongDetails::Values::genreID, &TsongDetails::Values::sampleRate, &TsongDetails::Values::channels,
+        &TsongDetails::Values::mediaType};
     std::vector<std::string_view> texts;
     texts.reserve(kept_.size());
     for (const Kept& k : kept_)
-        texts.push_back(std::string_view(texts_).substr(k.from, k.size));
-    std::vector<TsharedText> shared(kept_.size());
+        if (k.field < fGenreID)
+            texts.push_back(std::string_view(texts_).substr(k.from, k.size));
+    std::vector<TsharedText> shared(texts.size());
     TsharedText::MakeMany(texts.data(), shared.data(), texts.size());
-    for (std::size_t i = 0; i < kept_.size(); ++i)
-        kept_[i].song->*kFields[kept_[i].field] = std::move(shared[i]);
+    // A song's texts and numbers are kept together, in the order read; songs in a row mostly share their
+    // details, so the last set made is tried first.
+    TsongDetails::Values last;
+    TsongDetails lastDetails;
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < kept_.size();) {
+        TaudioTag& song = *kept_[i].song;
+        TsongDetails::Values details = song.details_.Get();
+        bool hasDetails = false;
+        for (; i < kept_.size() && kept_[i].song == &song; ++i) {
+            const Kept& k = kept_[i];
+            if (k.field < fDate) {
+                song.*kSongTexts[k.field] = std::move(shared[made++]);
+            } else if (k.field < fGenreID) {
+                details.*kDetailTexts[k.field - fDate] = std::move(shared[made++]);
+                hasDetails = true;
+            } else {
+                details.*kDetailNumbers[k.field - fGenreID] = static_cast<std::uint32_t>(k.from);
+                hasDetails = true;
+            }
+        }
+        if (!hasDetails)
+            continue;
+        if (!(details == last)) {
+            lastDetails = TsongDetails(details);
+            last = std::move(details);
+        }
+        song.details_ = lastDetails;
+    }
     kept_.clear();
     texts_.clear();
 }

@@ -22,10 +22,10 @@ void WriteAudioTagComponent(TstreamWriter& stream, const TaudioTag& song);
 std::unique_ptr<TaudioTag> ReadAudioTagComponent(TstreamReader& stream);
 
 // While one lives on this thread, ReadAudioTagComponent leaves a song's shared texts (artist, album,
-// comment, date, genre, tag type) unset and keeps them here until File gives the songs read since their
-// texts all at once (TsharedText::MakeMany: one lock, every lookup asked for ahead): a large library's
-// load would otherwise wait on memory for each. Every song read in its time must be filed (or its texts
-// dropped by Drop) before it is used or freed.
+// comment, date, genre, tag type) and its detail numbers unset and keeps them here until File gives the
+// songs read since their texts all at once (TsharedText::MakeMany: one lock, every lookup asked for ahead): a
+// large library's load would otherwise wait on memory for each. Every song read in its time must be filed (or
+// its texts dropped by Drop) before it is used or freed.
 class TsharedTextBatch
 {
 public:
@@ -44,9 +44,15 @@ public:
         fComment,
         fDate,
         fGenreString,
-        fTagType
+        fTagType,
+        // The numbers among the song's details (TsongDetails): kept so each song's set is looked up once.
+        fGenreID,
+        fSampleRate,
+        fChannels,
+        fMediaType
     };
     void Keep(TaudioTag& song, Field field, std::string_view text);
+    void KeepNumber(TaudioTag& song, Field field, std::uint32_t value);
     // Gives every kept text to its song, in the order kept (a later value of a field replaces an earlier).
     void File();
     // Forgets the texts kept for song (a song read only in part, about to be freed).
@@ -56,7 +62,7 @@ private:
     struct Kept
     {
         TaudioTag* song;
-        std::size_t from;
+        std::size_t from; // a number's value
         std::uint32_t size;
         Field field;
     };

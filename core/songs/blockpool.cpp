@@ -10,9 +10,7 @@ constexpr std::size_t kMaxSlabBlocks = 4096;
 
 } // namespace
 
-TblockPool::TblockPool(std::size_t blockSize) : blockSize_(std::max(blockSize, sizeof(FreeBlock)))
-{
-}
+TblockPool::TblockPool(std::size_t blockSize) : blockSize_(std::max(blockSize, sizeof(FreeBlock))) {}
 
 TblockPool::~TblockPool() = default;
 

@@ -915,3 +915,56 @@ TEST(AudioTagList, ALoadedSongsNameReadsAsIfItHadBeenSet)
     EXPECT_EQ(cut.Count(), 149);
     expectSplit(cut);
 }
+
+TEST(AudioTagList, SongsShareTheirDetailsYetLoadAndChangeAsTheirOwn)
+{
+    const auto details = [](TaudioTag& song, const char* date, std::uint32_t channels, std::uint32_t media) {
+        song.SetDate(date);
+        song.SetGenreString("Rock");
+        song.SetTagType("ID3v2");
+        song.SetGenreID(17);
+        song.SetSampleRate(44100);
+        song.SetChannels(channels);
+        song.SetMediaType(media);
+    };
+    TaudioTagList list;
+    list.SetOwnsObjects(true);
+    for (int i = 0; i < 6; ++i) {
+        auto song = Song("A", "T" + std::to_string(i));
+        if (i != 5)
+            details(*song, i == 3 ? "2001" : "1999", i == 3 ? 0x7FFFFFFF : 2, 1);
+        else
+            song->SetMediaType(1);
+        list.Add(song.release());
+    }
+    const std::string bytes = Save(list);
+    TaudioTagList back;
+    back.SetOwnsObjects(true);
+    ASSERT_TRUE(Load(back, bytes));
+    EXPECT_EQ(Save(back), bytes);
+    TaudioTag& first = *back.GetItem(0);
+    for (const int i : {1, 2, 4})
+        EXPECT_EQ(&back.GetItem(i)->Details(), &first.Details()) << i; // one copy
+    EXPECT_EQ(first.Date(), "1999");
+    EXPECT_EQ(first.GenreString(), "Rock");
+    EXPECT_EQ(first.TagType(), "ID3v2");
+    EXPECT_EQ(first.GenreID(), 17u);
+    EXPECT_EQ(first.SampleRate(), 44100u);
+    EXPECT_EQ(first.Channels(), 2u);
+    EXPECT_EQ(first.MediaType(), 1u);
+    EXPECT_EQ(back.GetItem(3)->Date(), "2001");
+    EXPECT_EQ(back.GetItem(3)->Channels(), 0x7FFFFFFFu);
+    EXPECT_EQ(back.GetItem(5)->GenreString(), "");
+    EXPECT_EQ(back.GetItem(5)->MediaType(), 1u);
+
+    back.GetItem(1)->SetDate("2000");
+    back.GetItem(1)->SetDate("2000");
+    EXPECT_EQ(back.GetItem(1)->Date(), "2000");
+    EXPECT_EQ(back.GetItem(1)->Channels(), 2u);
+    EXPECT_EQ(first.Date(), "1999");
+    EXPECT_EQ(&back.GetItem(2)->Details(), &first.Details());
+    const std::unique_ptr<TaudioTag> copy = first.Clone();
+    EXPECT_EQ(copy->MediaType(), 0u); // as a clone always had it
+    EXPECT_EQ(copy->Date(), "1999");
+    EXPECT_EQ(copy->Channels(), 2u);
+}
