@@ -152,28 +152,65 @@ std::string_view LeafOf(const char* block)
     return {block + 1 + sizeof size, size};
 }
 
-std::unique_ptr<char[]> MakeLeaf(std::string_view leaf)
+std::size_t LeafBlockSize(std::size_t leafSize)
+{
+    return leafSize < kLongLeaf ? 1 + leafSize : 1 + sizeof(std::uint32_t) + leafSize;
+}
+
+// Leaf blocks up to this size come from pools of their size rounded up to eight bytes: the heap would add
+// a header to each and round it up to sixteen.
+constexpr std::size_t kPooledLeaf = 128;
+constexpr std::size_t kLeafStep = 8;
+
+TblockPool& LeafPool(std::size_t blockSize)
+{
+    // Never freed, as the songs' pool.
+    static const auto pools = [] {
+        std::array<TblockPool*, kPooledLeaf / kLeafStep> made{};
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = new TblockPool((i + 1) * kLeafStep);
+        return made;
+    }();
+    return *pools[(blockSize - 1) / kLeafStep];
+}
+
+char* AllocateLeaf(std::size_t blockSize)
+{
+    if (!kPooledSongs || blockSize > kPooledLeaf)
+        return new char[blockSize];
+    return static_cast<char*>(LeafPool(blockSize).Allocate());
+}
+
+} // namespace
+
+void TaudioTag::LeafDelete::operator()(char* block) const noexcept
+{
+    const std::size_t blockSize = LeafBlockSize(LeafOf(block).size());
+    if (!kPooledSongs || blockSize > kPooledLeaf)
+        delete[] block;
+    else
+        LeafPool(blockSize).Free(block);
+}
+
+TaudioTag::LeafBlock TaudioTag::MakeLeaf(std::string_view leaf)
 {
     if (leaf.empty())
         return nullptr;
+    LeafBlock block(AllocateLeaf(LeafBlockSize(leaf.size())));
     if (leaf.size() < kLongLeaf) {
-        auto block = std::make_unique_for_overwrite<char[]>(1 + leaf.size());
         block[0] = static_cast<char>(leaf.size());
         std::memcpy(block.get() + 1, leaf.data(), leaf.size());
         return block;
     }
     const auto size = static_cast<std::uint32_t>(leaf.size());
-    auto block = std::make_unique_for_overwrite<char[]>(1 + sizeof size + leaf.size());
     block[0] = static_cast<char>(kLongLeaf);
     std::memcpy(block.get() + 1, &size, sizeof size);
     std::memcpy(block.get() + 1 + sizeof size, leaf.data(), leaf.size());
     return block;
 }
 
-} // namespace
-
-// A library holds hundreds of thousands of songs: the record fits a 144-byte heap chunk.
-static_assert(sizeof(TaudioTag) <= 136);
+// A library holds hundreds of thousands of songs, each a block of the songs' pool of this size.
+static_assert(sizeof(TaudioTag) <= 104);
 
 std::string TaudioTag::Filename() const
 {
@@ -221,7 +258,7 @@ void TaudioTag::SplitFilenames(TaudioTag* const* songs, std::size_t count)
             if (folders[i].empty())
                 continue;
             TaudioTag* song = songs[from + i];
-            std::unique_ptr<char[]> leaf = MakeLeaf(song->LeafName().substr(folders[i].size()));
+            LeafBlock leaf = MakeLeaf(song->LeafName().substr(folders[i].size()));
             song->leaf_ = std::move(leaf);
             song->folder_ = std::move(shared[i]);
         }
@@ -231,7 +268,7 @@ void TaudioTag::SplitFilenames(TaudioTag* const* songs, std::size_t count)
 void TaudioTag::SetFilename(std::string_view value)
 {
     if (t_wholeFilenames > 0) {
-        std::unique_ptr<char[]> whole = MakeLeaf(value); // value may be a view of this song's own name
+        LeafBlock whole = MakeLeaf(value); // value may be a view of this song's own name
         folder_ = TsharedText();
         leaf_ = std::move(whole);
         return;
@@ -240,7 +277,7 @@ void TaudioTag::SetFilename(std::string_view value)
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : value.substr(0, slash + 1);
     // The name may be a view of this song's own name: the new leaf is made before the old one goes.
-    std::unique_ptr<char[]> leaf = MakeLeaf(value.substr(folder.size()));
+    LeafBlock leaf = MakeLeaf(value.substr(folder.size()));
     if (folder != FolderName())
         folder_ = TsharedText(folder);
     leaf_ = std::move(leaf);

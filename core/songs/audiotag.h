@@ -154,8 +154,15 @@ private:
     // set (TsongDetails).
     // The file name's folder (shared) and its own name: a length (one byte, or 0xFF and four bytes) and
     // the bytes, in one block; null when empty.
+    struct LeafDelete
+    {
+        void operator()(char* block) const noexcept;
+    };
+    using LeafBlock = std::unique_ptr<char[], LeafDelete>;
+    static LeafBlock MakeLeaf(std::string_view leaf);
+
     TsharedText folder_;
-    std::unique_ptr<char[]> leaf_;
+    LeafBlock leaf_;
     std::string title_;
     TsharedText comment_;
     TsharedText artist_;
