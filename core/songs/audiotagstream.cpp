@@ -462,6 +462,23 @@ void TsharedTextBatch::Drop(const TaudioTag& song)
     std::erase_if(kept_, [&song](const Kept& k) { return k.song == &song; });
 }
 
+bool TsharedTextBatch::SameDetails(const Run& a, const Run& b) const
+{
+    std::size_t i = a.firstDetail;
+    std::size_t j = b.firstDetail;
+    for (; i < a.end && j < b.end; ++i, ++j) {
+        const Kept& x = kept_[i];
+        const Kept& y = kept_[j];
+        if (x.field != y.field || x.size != y.size)
+            return false;
+        if (x.field >= fGenreID ? x.from != y.from
+                                : std::string_view(texts_).substr(x.from, x.size) !=
+                                      std::string_view(texts_).substr(y.from, y.size))
+            return false;
+    }
+    return i == a.end && j == b.end;
+}
+
 void TsharedTextBatch::File()
 {
     static constexpr TsharedText TaudioTag::*kSongTexts[] = {&TaudioTag::artist_, &TaudioTag::album_,
@@ -471,42 +488,64 @@ void TsharedTextBatch::File()
     static constexpr std::uint32_t TsongDetails::Values::*kDetailNumbers[] = {
         &TsongDetails::Values::genreID, &TsongDetails::Values::sampleRate, &TsongDetails::Values::channels,
         &TsongDetails::Values::mediaType};
+    // A song's texts and numbers are kept together, in the order read (its own texts first). Songs in a row
+    // mostly hold the same details: a song whose kept details are those of the song before takes its set,
+    // and its detail texts are never looked up.
+    std::vector<Run> runs;
     std::vector<std::string_view> texts;
     texts.reserve(kept_.size());
-    for (const Kept& k : kept_)
-        if (k.field < fGenreID)
-            texts.push_back(std::string_view(texts_).substr(k.from, k.size));
+    for (std::size_t i = 0; i < kept_.size();) {
+        Run run{i, i, i, kept_[i].song->details_ == TsongDetails(), false};
+        for (; run.end < kept_.size() && kept_[run.end].song == kept_[i].song; ++run.end)
+            if (kept_[run.end].field < fDate)
+                run.firstDetail = run.end + 1;
+        // Numbers and detail texts come after the song's own texts as written; a stream in another order
+        // is filed field by field.
+        for (std::size_t k = run.firstDetail; k < run.end; ++k)
+            if (kept_[k].field < fDate)
+                run.firstDetail = run.end;
+        run.repeat = run.fresh && !runs.empty() && runs.back().fresh &&
+                     runs.back().firstDetail < runs.back().end && run.firstDetail < run.end &&
+                     SameDetails(run, runs.back());
+        for (std::size_t k = i; k < run.end; ++k)
+            if (kept_[k].field < fGenreID && !(run.repeat && k >= run.firstDetail))
+                texts.push_back(std::string_view(texts_).substr(kept_[k].from, kept_[k].size));
+        runs.push_back(run);
+        i = run.end;
+    }
     std::vector<TsharedText> shared(texts.size());
     TsharedText::MakeMany(texts.data(), shared.data(), texts.size());
-    // A song's texts and numbers are kept together, in the order read; songs in a row mostly share their
-    // details, so the last set made is tried first.
-    TsongDetails::Values last;
-    TsongDetails lastDetails;
+
     std::size_t made = 0;
-    for (std::size_t i = 0; i < kept_.size();) {
-        TaudioTag& song = *kept_[i].song;
+    TsongDetails last;
+    std::vector<TsongDetails*> sharing; // songs to take last's set, all at once
+    for (const Run& run : runs) {
+        TaudioTag& song = *kept_[run.begin].song;
+        const std::size_t own = run.repeat ? run.firstDetail : run.end;
         TsongDetails::Values details = song.details_.Get();
         bool hasDetails = false;
-        for (; i < kept_.size() && kept_[i].song == &song; ++i) {
-            const Kept& k = kept_[i];
-            if (k.field < fDate) {
-                song.*kSongTexts[k.field] = std::move(shared[made++]);
-            } else if (k.field < fGenreID) {
-                details.*kDetailTexts[k.field - fDate] = std::move(shared[made++]);
+        for (std::size_t k = run.begin; k < own; ++k) {
+            const Kept& kept = kept_[k];
+            if (kept.field < fDate) {
+                song.*kSongTexts[kept.field] = std::move(shared[made++]);
+            } else if (kept.field < fGenreID) {
+                details.*kDetailTexts[kept.field - fDate] = std::move(shared[made++]);
                 hasDetails = true;
             } else {
-                details.*kDetailNumbers[k.field - fGenreID] = static_cast<std::uint32_t>(k.from);
+                details.*kDetailNumbers[kept.field - fGenreID] = static_cast<std::uint32_t>(kept.from);
                 hasDetails = true;
             }
         }
-        if (!hasDetails)
-            continue;
-        if (!(details == last)) {
-            lastDetails = TsongDetails(details);
-            last = std::move(details);
+        if (run.repeat) {
+            sharing.push_back(&song.details_);
+        } else if (hasDetails) {
+            last.ShareWith(sharing.data(), sharing.size());
+            sharing.clear();
+            last = TsongDetails(std::move(details));
+            song.details_ = last;
         }
-        song.details_ = lastDetails;
     }
+    last.ShareWith(sharing.data(), sharing.size());
     kept_.clear();
     texts_.clear();
 }

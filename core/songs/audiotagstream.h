@@ -66,6 +66,17 @@ private:
         std::uint32_t size;
         Field field;
     };
+    // One song's kept values: [begin, end) of kept_, its details from firstDetail on.
+    struct Run
+    {
+        std::size_t begin;
+        std::size_t firstDetail;
+        std::size_t end;
+        bool fresh;  // the song held no details before
+        bool repeat; // its details are those of the song before
+    };
+    bool SameDetails(const Run& a, const Run& b) const;
+
     std::vector<Kept> kept_;
     std::string texts_;
     TsharedTextBatch* outer_ = nullptr;

@@ -38,10 +38,10 @@ public:
         entries_.insert(entry);
         return entry;
     }
-    void AddHolder(TsongDetails::Entry* entry)
+    void AddHolder(TsongDetails::Entry* entry, std::uint32_t count = 1)
     {
         const std::lock_guard lock(mutex_);
-        ++entry->holders;
+        entry->holders += count;
     }
     void Drop(TsongDetails::Entry* entry)
     {
@@ -98,6 +98,15 @@ TsongDetails::TsongDetails(const TsongDetails& other) : entry_(other.entry_)
 {
     if (entry_)
         ThePool().AddHolder(entry_);
+}
+
+void TsongDetails::ShareWith(TsongDetails* const* targets, std::size_t count) const
+{
+    if (!entry_ || count == 0)
+        return;
+    ThePool().AddHolder(entry_, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        targets[i]->entry_ = entry_;
 }
 
 TsongDetails& TsongDetails::operator=(const TsongDetails& other)

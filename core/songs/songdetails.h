@@ -33,6 +33,8 @@ public:
     ~TsongDetails();
 
     const Values& Get() const { return entry_ ? entry_->values : kNone; }
+    // Makes every one of targets (holding no set) a copy of this one, under one lock.
+    void ShareWith(TsongDetails* const* targets, std::size_t count) const;
 
     // Equal sets share their copy, so equality is a pointer comparison.
     bool operator==(const TsongDetails& other) const { return entry_ == other.entry_; }
