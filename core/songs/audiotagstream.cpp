@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -479,6 +480,37 @@ bool TsharedTextBatch::SameDetails(const Run& a, const Run& b) const
     return i == a.end && j == b.end;
 }
 
+TsharedTextBatch::RawDetails TsharedTextBatch::RawOf(const Run& run) const
+{
+    RawDetails raw;
+    for (std::size_t k = run.firstDetail; k < run.end; ++k) {
+        const Kept& kept = kept_[k];
+        if (kept.field < fGenreID)
+            raw.texts[kept.field - fDate] = std::string_view(texts_).substr(kept.from, kept.size);
+        else
+            raw.numbers[kept.field - fGenreID] = static_cast<std::uint32_t>(kept.from);
+    }
+    return raw;
+}
+
+std::size_t TsharedTextBatch::RawDetails::Slot() const
+{
+    std::size_t hash = 0;
+    for (const std::string_view text : texts)
+        hash = hash * 31 + std::hash<std::string_view>{}(text);
+    for (const std::uint32_t number : numbers)
+        hash = hash * 31 + number;
+    return (hash ^ (hash >> 17)) % kRecent;
+}
+
+bool TsharedTextBatch::RawDetails::HeldBy(const TsongDetails& details) const
+{
+    const TsongDetails::Values& v = details.Get();
+    return texts[0] == v.date.Get() && texts[1] == v.genreString.Get() && texts[2] == v.tagType.Get() &&
+           numbers[0] == v.genreID && numbers[1] == v.sampleRate && numbers[2] == v.channels &&
+           numbers[3] == v.mediaType;
+}
+
 void TsharedTextBatch::File()
 {
     static constexpr TsharedText TaudioTag::*kSongTexts[] = {&TaudioTag::artist_, &TaudioTag::album_,
@@ -488,14 +520,15 @@ void TsharedTextBatch::File()
     static constexpr std::uint32_t TsongDetails::Values::*kDetailNumbers[] = {
         &TsongDetails::Values::genreID, &TsongDetails::Values::sampleRate, &TsongDetails::Values::channels,
         &TsongDetails::Values::mediaType};
-    // A song's texts and numbers are kept together, in the order read (its own texts first). Songs in a row
-    // mostly hold the same details: a song whose kept details are those of the song before takes its set,
-    // and its detail texts are never looked up.
+    // A song's texts and numbers are kept together, in the order read (its own texts first). Songs mostly
+    // hold details another song held just before (the tracks of an album in a row, the few sets of a
+    // library in any order): a song whose kept details are those of the song before, or of a set a batch
+    // before made, takes that set, and its detail texts are never looked up.
     std::vector<Run> runs;
     std::vector<std::string_view> texts;
     texts.reserve(kept_.size());
     for (std::size_t i = 0; i < kept_.size();) {
-        Run run{i, i, i, kept_[i].song->details_ == TsongDetails(), false};
+        Run run{i, i, i, kept_[i].song->details_ == TsongDetails(), kNoSet, 0};
         for (; run.end < kept_.size() && kept_[run.end].song == kept_[i].song; ++run.end)
             if (kept_[run.end].field < fDate)
                 run.firstDetail = run.end + 1;
@@ -504,11 +537,17 @@ void TsharedTextBatch::File()
         for (std::size_t k = run.firstDetail; k < run.end; ++k)
             if (kept_[k].field < fDate)
                 run.firstDetail = run.end;
-        run.repeat = run.fresh && !runs.empty() && runs.back().fresh &&
-                     runs.back().firstDetail < runs.back().end && run.firstDetail < run.end &&
-                     SameDetails(run, runs.back());
+        if (run.fresh && run.firstDetail < run.end) {
+            const RawDetails raw = RawOf(run);
+            run.slot = raw.Slot();
+            const Run* before = runs.empty() ? nullptr : &runs.back();
+            if (before && before->fresh && before->firstDetail < before->end && SameDetails(run, *before))
+                run.set = kSetBefore;
+            else if (raw.HeldBy(recent_[run.slot]))
+                run.set = kSetRecent;
+        }
         for (std::size_t k = i; k < run.end; ++k)
-            if (kept_[k].field < fGenreID && !(run.repeat && k >= run.firstDetail))
+            if (kept_[k].field < fGenreID && !(run.set != kNoSet && k >= run.firstDetail))
                 texts.push_back(std::string_view(texts_).substr(kept_[k].from, kept_[k].size));
         runs.push_back(run);
         i = run.end;
@@ -517,11 +556,18 @@ void TsharedTextBatch::File()
     TsharedText::MakeMany(texts.data(), shared.data(), texts.size());
 
     std::size_t made = 0;
-    TsongDetails last;
-    std::vector<TsongDetails*> sharing; // songs to take last's set, all at once
+    std::vector<std::pair<std::size_t, TsongDetails>> madeSets; // by slot, for the batches after
+    madeSets.reserve(runs.size());
+    const TsongDetails* last = nullptr;
+    std::vector<TsongDetails*> sharing; // songs to take *last, all at once
+    const auto share = [&sharing, &last] {
+        if (last)
+            last->ShareWith(sharing.data(), sharing.size());
+        sharing.clear();
+    };
     for (const Run& run : runs) {
         TaudioTag& song = *kept_[run.begin].song;
-        const std::size_t own = run.repeat ? run.firstDetail : run.end;
+        const std::size_t own = run.set != kNoSet ? run.firstDetail : run.end;
         TsongDetails::Values details = song.details_.Get();
         bool hasDetails = false;
         for (std::size_t k = run.begin; k < own; ++k) {
@@ -536,16 +582,24 @@ void TsharedTextBatch::File()
                 hasDetails = true;
             }
         }
-        if (run.repeat) {
+        if (run.set == kSetBefore) {
             sharing.push_back(&song.details_);
-        } else if (hasDetails) {
-            last.ShareWith(sharing.data(), sharing.size());
-            sharing.clear();
-            last = TsongDetails(std::move(details));
-            song.details_ = last;
+            continue;
         }
+        if (run.set == kNoSet && !hasDetails)
+            continue;
+        share();
+        if (run.set == kSetRecent) {
+            last = &recent_[run.slot];
+        } else {
+            madeSets.emplace_back(run.slot, TsongDetails(std::move(details)));
+            last = &madeSets.back().second;
+        }
+        song.details_ = *last;
     }
-    last.ShareWith(sharing.data(), sharing.size());
+    share();
+    for (auto& [slot, set] : madeSets)
+        recent_[slot] = std::move(set);
     kept_.clear();
     texts_.clear();
 }

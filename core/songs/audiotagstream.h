@@ -4,9 +4,11 @@
 #include "core/songs/streamreader.h"
 #include "core/songs/streamwriter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The framework's component-stream encoding of one song, as song-list files store it: "TPF0", the class
@@ -67,18 +69,37 @@ private:
         Field field;
     };
     // One song's kept values: [begin, end) of kept_, its details from firstDetail on.
+    enum SetFrom : std::uint8_t
+    {
+        kNoSet,     // its details make their own set (or none are kept)
+        kSetBefore, // its details are those of the song before
+        kSetRecent, // its details are those of recent_[slot]
+    };
     struct Run
     {
         std::size_t begin;
         std::size_t firstDetail;
         std::size_t end;
-        bool fresh;  // the song held no details before
-        bool repeat; // its details are those of the song before
+        bool fresh; // the song held no details before
+        SetFrom set;
+        std::size_t slot;
     };
+    // A song's kept details as read: absent ones at their defaults.
+    struct RawDetails
+    {
+        std::string_view texts[3];     // date, genre, tag type
+        std::uint32_t numbers[4] = {}; // genre number, sample rate, channels, media type
+        std::size_t Slot() const;
+        bool HeldBy(const TsongDetails& details) const;
+    };
+    static constexpr std::size_t kRecent = 64;
     bool SameDetails(const Run& a, const Run& b) const;
+    RawDetails RawOf(const Run& run) const;
 
     std::vector<Kept> kept_;
     std::string texts_;
+    // Sets made by the batches filed before, by the slot of their values.
+    std::array<TsongDetails, kRecent> recent_;
     TsharedTextBatch* outer_ = nullptr;
 };
 

@@ -967,4 +967,29 @@ TEST(AudioTagList, SongsShareTheirDetailsYetLoadAndChangeAsTheirOwn)
     EXPECT_EQ(copy->MediaType(), 0u); // as a clone always had it
     EXPECT_EQ(copy->Date(), "1999");
     EXPECT_EQ(copy->Channels(), 2u);
+
+    // Hundreds of songs whose sets (more than the load keeps at hand) take turns, across the load's batches:
+    // each reads its own.
+    TaudioTagList mixed;
+    mixed.SetOwnsObjects(true);
+    for (int i = 0; i < 400; ++i) {
+        auto song = Song("A", "T");
+        const int set = i % 97;
+        if (set != 5)
+            details(*song, set % 2 ? "1999" : "2001", static_cast<std::uint32_t>(set), set == 3 ? 1 : 0);
+        mixed.Add(song.release());
+    }
+    const std::string mixedBytes = Save(mixed);
+    TaudioTagList mixedBack;
+    mixedBack.SetOwnsObjects(true);
+    ASSERT_TRUE(Load(mixedBack, mixedBytes));
+    EXPECT_EQ(Save(mixedBack), mixedBytes);
+    for (int i = 0; i < 400; ++i) {
+        const TaudioTag& song = *mixedBack.GetItem(i);
+        const int set = i % 97;
+        ASSERT_EQ(song.Channels(), set == 5 ? 0u : static_cast<std::uint32_t>(set)) << i;
+        ASSERT_EQ(song.Date(), set == 5 ? "" : set % 2 ? "1999" : "2001") << i;
+        ASSERT_EQ(song.MediaType(), set == 3 ? 1u : 0u) << i;
+        ASSERT_EQ(&song.Details(), &mixedBack.GetItem(set)->Details()) << i;
+    }
 }
