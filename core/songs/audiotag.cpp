@@ -1,6 +1,7 @@
 #include "core/songs/audiotag.h"
 
 #include "core/plugins/taggerloader.h"
+#include "core/songs/blockpool.h"
 #include "core/songs/coverfinder.h"
 #include "core/songs/coverpicture.h"
 #include "core/util/filenamemask.h"
@@ -25,6 +26,25 @@
 #include <vector>
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledSongs = false; // the sanitizer watches each song's own block
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooledSongs = false;
+#else
+constexpr bool kPooledSongs = true;
+#endif
+#else
+constexpr bool kPooledSongs = true;
+#endif
+
+// Never freed: songs that statics hold may go after it.
+TblockPool& SongPool()
+{
+    static TblockPool* const pool = new TblockPool(sizeof(TaudioTag));
+    return *pool;
+}
 
 int g_sortSign = 1;
 
@@ -132,28 +152,65 @@ std::string_view LeafOf(const char* block)
     return {block + 1 + sizeof size, size};
 }
 
-std::unique_ptr<char[]> MakeLeaf(std::string_view leaf)
+std::size_t LeafBlockSize(std::size_t leafSize)
+{
+    return leafSize < kLongLeaf ? 1 + leafSize : 1 + sizeof(std::uint32_t) + leafSize;
+}
+
+// Leaf blocks up to this size come from pools of their size rounded up to eight bytes: the heap would add
+// a header to each and round it up to sixteen.
+constexpr std::size_t kPooledLeaf = 128;
+constexpr std::size_t kLeafStep = 8;
+
+TblockPool& LeafPool(std::size_t blockSize)
+{
+    // Never freed, as the songs' pool.
+    static const auto pools = [] {
+        std::array<TblockPool*, kPooledLeaf / kLeafStep> made{};
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = new TblockPool((i + 1) * kLeafStep);
+        return made;
+    }();
+    return *pools[(blockSize - 1) / kLeafStep];
+}
+
+char* AllocateLeaf(std::size_t blockSize)
+{
+    if (!kPooledSongs || blockSize > kPooledLeaf)
+        return new char[blockSize];
+    return static_cast<char*>(LeafPool(blockSize).Allocate());
+}
+
+} // namespace
+
+void TaudioTag::LeafDelete::operator()(char* block) const noexcept
+{
+    const std::size_t blockSize = LeafBlockSize(LeafOf(block).size());
+    if (!kPooledSongs || blockSize > kPooledLeaf)
+        delete[] block;
+    else
+        LeafPool(blockSize).Free(block);
+}
+
+TaudioTag::LeafBlock TaudioTag::MakeLeaf(std::string_view leaf)
 {
     if (leaf.empty())
         return nullptr;
+    LeafBlock block(AllocateLeaf(LeafBlockSize(leaf.size())));
     if (leaf.size() < kLongLeaf) {
-        auto block = std::make_unique_for_overwrite<char[]>(1 + leaf.size());
         block[0] = static_cast<char>(leaf.size());
         std::memcpy(block.get() + 1, leaf.data(), leaf.size());
         return block;
     }
     const auto size = static_cast<std::uint32_t>(leaf.size());
-    auto block = std::make_unique_for_overwrite<char[]>(1 + sizeof size + leaf.size());
     block[0] = static_cast<char>(kLongLeaf);
     std::memcpy(block.get() + 1, &size, sizeof size);
     std::memcpy(block.get() + 1 + sizeof size, leaf.data(), leaf.size());
     return block;
 }
 
-} // namespace
-
-// A library holds hundreds of thousands of songs: the record fits a 144-byte heap chunk.
-static_assert(sizeof(TaudioTag) <= 136);
+// A library holds hundreds of thousands of songs, each a block of the songs' pool of this size.
+static_assert(sizeof(TaudioTag) <= 104);
 
 std::string TaudioTag::Filename() const
 {
@@ -201,7 +258,7 @@ void TaudioTag::SplitFilenames(TaudioTag* const* songs, std::size_t count)
             if (folders[i].empty())
                 continue;
             TaudioTag* song = songs[from + i];
-            std::unique_ptr<char[]> leaf = MakeLeaf(song->LeafName().substr(folders[i].size()));
+            LeafBlock leaf = MakeLeaf(song->LeafName().substr(folders[i].size()));
             song->leaf_ = std::move(leaf);
             song->folder_ = std::move(shared[i]);
         }
@@ -211,7 +268,7 @@ void TaudioTag::SplitFilenames(TaudioTag* const* songs, std::size_t count)
 void TaudioTag::SetFilename(std::string_view value)
 {
     if (t_wholeFilenames > 0) {
-        std::unique_ptr<char[]> whole = MakeLeaf(value); // value may be a view of this song's own name
+        LeafBlock whole = MakeLeaf(value); // value may be a view of this song's own name
         folder_ = TsharedText();
         leaf_ = std::move(whole);
         return;
@@ -220,7 +277,7 @@ void TaudioTag::SetFilename(std::string_view value)
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : value.substr(0, slash + 1);
     // The name may be a view of this song's own name: the new leaf is made before the old one goes.
-    std::unique_ptr<char[]> leaf = MakeLeaf(value.substr(folder.size()));
+    LeafBlock leaf = MakeLeaf(value.substr(folder.size()));
     if (folder != FolderName())
         folder_ = TsharedText(folder);
     leaf_ = std::move(leaf);
@@ -271,6 +328,21 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
     }
 }
 
+void* TaudioTag::operator new(std::size_t size)
+{
+    if (!kPooledSongs || size != sizeof(TaudioTag))
+        return ::operator new(size);
+    return SongPool().Allocate();
+}
+
+void TaudioTag::operator delete(void* song, std::size_t size) noexcept
+{
+    if (!kPooledSongs || size != sizeof(TaudioTag))
+        ::operator delete(song);
+    else
+        SongPool().Free(song);
+}
+
 std::unique_ptr<TaudioTag> TaudioTag::Clone() const
 {
     auto tag = std::make_unique<TaudioTag>();
@@ -281,16 +353,62 @@ std::unique_ptr<TaudioTag> TaudioTag::Clone() const
     tag->album_ = album_;
     tag->comment_ = comment_;
     tag->trackNo_ = trackNo_;
-    tag->date_ = date_;
-    tag->genreID_ = genreID_;
-    tag->genreString_ = genreString_;
     tag->bitRate_ = bitRate_;
     tag->duration_ = duration_;
-    tag->sampleRate_ = sampleRate_;
-    tag->channels_ = channels_;
-    tag->tagType_ = tagType_;
+    tag->details_ = details_;
+    tag->SetMediaType(0);
     tag->modDate_ = modDate_;
     return tag;
+}
+
+template <class Change>
+void TaudioTag::ChangeDetails(const Change& change)
+{
+    TsongDetails::Values values = details_.Get();
+    change(values);
+    if (!(values == details_.Get()))
+        details_ = TsongDetails(std::move(values));
+}
+
+void TaudioTag::SetDate(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.date = TsharedText(value); });
+}
+
+void TaudioTag::SetGenreID(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.genreID = value; });
+}
+
+void TaudioTag::SetGenreString(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.genreString = TsharedText(value); });
+}
+
+void TaudioTag::SetSampleRate(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.sampleRate = value; });
+}
+
+void TaudioTag::SetChannels(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.channels = value; });
+}
+
+void TaudioTag::SetTagType(std::string value)
+{
+    ChangeDetails([&value](TsongDetails::Values& v) { v.tagType = TsharedText(value); });
+}
+
+void TaudioTag::SetMediaType(std::uint32_t value)
+{
+    ChangeDetails([value](TsongDetails::Values& v) { v.mediaType = value; });
+}
+
+void TaudioTag::SetDetails(TsongDetails::Values values)
+{
+    if (!(values == details_.Get()))
+        details_ = TsongDetails(std::move(values));
 }
 
 const TtaggerRecord* TaudioTag::GetTagger() const
@@ -310,7 +428,7 @@ void TaudioTag::ReadTag()
 
 std::string TaudioTag::GetChannelMode() const
 {
-    switch (channels_) {
+    switch (Channels()) {
     case 0:
         return "Unknown";
     case 1:
@@ -341,16 +459,18 @@ void CopyTaggerValues(const TtaggerRecord& record, TaudioTag& song)
     song.SetTitle(text(record.Title));
     song.SetAlbum(text(record.Album));
     song.SetComment(text(record.Comment));
-    song.SetDate(text(record.Date));
-    song.SetGenreString(text(record.GenreString));
     song.SetTrackNo(static_cast<std::uint32_t>(record.TrackNo));
-    song.SetGenreID(static_cast<std::uint32_t>(record.GenreID));
     song.SetBitRate(static_cast<std::uint32_t>(record.BitRate));
     song.SetDuration(static_cast<std::uint32_t>(record.Duration));
-    song.SetSampleRate(static_cast<std::uint32_t>(record.SampleRate));
-    song.SetChannels(static_cast<std::uint32_t>(record.Channels));
-    song.SetMediaType(static_cast<std::uint32_t>(record.MediaType));
-    song.SetTagType(TtaggerPlugin::CopyText(record.TagType ? record.TagType() : nullptr));
+    TsongDetails::Values details;
+    details.date = TsharedText(text(record.Date));
+    details.genreString = TsharedText(text(record.GenreString));
+    details.tagType = TsharedText(TtaggerPlugin::CopyText(record.TagType ? record.TagType() : nullptr));
+    details.genreID = static_cast<std::uint32_t>(record.GenreID);
+    details.sampleRate = static_cast<std::uint32_t>(record.SampleRate);
+    details.channels = static_cast<std::uint32_t>(record.Channels);
+    details.mediaType = static_cast<std::uint32_t>(record.MediaType);
+    song.SetDetails(std::move(details));
 }
 
 std::string SecondsToMSLong(std::int64_t seconds)

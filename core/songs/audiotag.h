@@ -2,8 +2,10 @@
 
 #include "core/plugins/taggerrecord.h"
 #include "core/songs/sharedtext.h"
+#include "core/songs/songdetails.h"
 #include "platform/datetime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +62,11 @@ public:
     TaudioTag(const TaudioTag&) = delete;
     TaudioTag& operator=(const TaudioTag&) = delete;
 
+    // Songs come from one pool of blocks of their size (TblockPool): no heap header and rounding on each of
+    // a library's hundreds of thousands.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* song, std::size_t size) noexcept;
+
     // A new song (no owner) with every value but MediaType (and Tag) copied.
     std::unique_ptr<TaudioTag> Clone() const;
 
@@ -99,30 +106,34 @@ public:
     void SetComment(std::string value) { comment_ = TsharedText(value); }
     std::uint32_t TrackNo() const { return trackNo_; }
     void SetTrackNo(std::uint32_t value) { trackNo_ = value; }
-    const std::string& Date() const { return date_.Get(); }
-    void SetDate(std::string value) { date_ = TsharedText(value); }
-    std::uint32_t GenreID() const { return genreID_; }
-    void SetGenreID(std::uint32_t value) { genreID_ = value; }
-    const std::string& GenreString() const { return genreString_.Get(); }
-    void SetGenreString(std::string value) { genreString_ = TsharedText(value); }
+    const std::string& Date() const { return details_.Get().date.Get(); }
+    void SetDate(std::string value);
+    std::uint32_t GenreID() const { return details_.Get().genreID; }
+    void SetGenreID(std::uint32_t value);
+    const std::string& GenreString() const { return details_.Get().genreString.Get(); }
+    void SetGenreString(std::string value);
     std::uint32_t BitRate() const { return bitRate_; }
     void SetBitRate(std::uint32_t value) { bitRate_ = value; }
     std::uint32_t Duration() const { return duration_; }
     void SetDuration(std::uint32_t value) { duration_ = value; }
-    std::uint32_t SampleRate() const { return sampleRate_; }
-    void SetSampleRate(std::uint32_t value) { sampleRate_ = value; }
-    std::uint32_t Channels() const { return channels_; }
-    void SetChannels(std::uint32_t value) { channels_ = value; }
+    std::uint32_t SampleRate() const { return details_.Get().sampleRate; }
+    void SetSampleRate(std::uint32_t value);
+    std::uint32_t Channels() const { return details_.Get().channels; }
+    void SetChannels(std::uint32_t value);
     // "Mono", "Stereo", "Unknown" (0 channels) or "Multi"; derived, never stored.
     std::string GetChannelMode() const;
     std::string ChannelMode() const { return GetChannelMode(); }
-    const std::string& TagType() const { return tagType_.Get(); }
-    void SetTagType(std::string value) { tagType_ = TsharedText(value); }
+    const std::string& TagType() const { return details_.Get().tagType.Get(); }
+    void SetTagType(std::string value);
     TDateTime ModDate() const { return modDate_; }
     void SetModDate(TDateTime value) { modDate_ = value; }
     // 0 audio, 1 video.
-    std::uint32_t MediaType() const { return mediaType_; }
-    void SetMediaType(std::uint32_t value) { mediaType_ = value; }
+    std::uint32_t MediaType() const { return details_.Get().mediaType; }
+    void SetMediaType(std::uint32_t value);
+    // The song's details (year, genre, tag type, sample rate, channels, media type) at once: one lookup of
+    // their shared set instead of one for each.
+    const TsongDetails::Values& Details() const { return details_.Get(); }
+    void SetDetails(TsongDetails::Values values);
 
     bool HasArtist() const { return !artist_.Empty(); }
 
@@ -134,29 +145,34 @@ public:
 private:
     friend class TsharedTextBatch;
 
+    template <class Change>
+    void ChangeDetails(const Change& change);
+
     // The texts first, then the numbers packed together: a library holds hundreds of thousands of songs, so
-    // no padding between fields. Texts that songs repeat (an album's, an artist's, a genre's, a year's, a
-    // tag type's, a comment: mostly empty, or an encoder's or a shop's line) are shared.
+    // no padding between fields. Texts that songs repeat (an album's, an artist's, a comment: mostly empty,
+    // or an encoder's or a shop's line) are shared; the values an album's songs hold alike are one shared
+    // set (TsongDetails).
     // The file name's folder (shared) and its own name: a length (one byte, or 0xFF and four bytes) and
     // the bytes, in one block; null when empty.
+    struct LeafDelete
+    {
+        void operator()(char* block) const noexcept;
+    };
+    using LeafBlock = std::unique_ptr<char[], LeafDelete>;
+    static LeafBlock MakeLeaf(std::string_view leaf);
+
     TsharedText folder_;
-    std::unique_ptr<char[]> leaf_;
+    LeafBlock leaf_;
     std::string title_;
     TsharedText comment_;
     TsharedText artist_;
     TsharedText album_;
-    TsharedText date_;
-    TsharedText genreString_;
-    TsharedText tagType_;
+    TsongDetails details_;
     TDateTime modDate_ = 0;
     std::int32_t tag_ = 0;
     std::uint32_t trackNo_ = 0;
-    std::uint32_t genreID_ = 0;
     std::uint32_t bitRate_ = 0;
     std::uint32_t duration_ = 0;
-    std::uint32_t sampleRate_ = 0;
-    std::uint32_t channels_ = 0;
-    std::uint32_t mediaType_ = 0;
 };
 
 // The byte order of a1 + a2 against b1 + b2 (<0, 0, >0) without joining either.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -249,6 +250,23 @@ constexpr Property SharedTextProperty(std::string_view name)
             }};
 }
 
+// A number among the song's details: kept in this thread's batch of texts when there is one.
+template <auto Get, auto Set, TsharedTextBatch::Field F>
+constexpr Property DetailProperty(std::string_view name)
+{
+    return {name,
+            [](TstreamWriter& s, std::string_view n, const TaudioTag& song) {
+                WriteUIntProp(s, n, (song.*Get)());
+            },
+            [](TstreamReader& s, TaudioTag& song) {
+                const auto value = static_cast<std::uint32_t>(ReadIntValue(s));
+                if (TsharedTextBatch* batch = TsharedTextBatch::Active())
+                    batch->KeepNumber(song, F, value);
+                else
+                    (song.*Set)(value);
+            }};
+}
+
 template <auto Get, auto Set>
 constexpr Property UIntProperty(std::string_view name)
 {
@@ -281,16 +299,18 @@ constexpr Property kProperties[] = {
     SharedTextProperty<&TaudioTag::Comment, &TaudioTag::SetComment, TsharedTextBatch::fComment>("Comment"),
     UIntProperty<&TaudioTag::TrackNo, &TaudioTag::SetTrackNo>("TrackNo"),
     SharedTextProperty<&TaudioTag::Date, &TaudioTag::SetDate, TsharedTextBatch::fDate>("Date"),
-    UIntProperty<&TaudioTag::GenreID, &TaudioTag::SetGenreID>("GenreID"),
+    DetailProperty<&TaudioTag::GenreID, &TaudioTag::SetGenreID, TsharedTextBatch::fGenreID>("GenreID"),
     SharedTextProperty<&TaudioTag::GenreString, &TaudioTag::SetGenreString, TsharedTextBatch::fGenreString>(
         "GenreString"),
     UIntProperty<&TaudioTag::BitRate, &TaudioTag::SetBitRate>("BitRate"),
     UIntProperty<&TaudioTag::Duration, &TaudioTag::SetDuration>("Duration"),
-    UIntProperty<&TaudioTag::SampleRate, &TaudioTag::SetSampleRate>("SampleRate"),
-    UIntProperty<&TaudioTag::Channels, &TaudioTag::SetChannels>("Channels"),
+    DetailProperty<&TaudioTag::SampleRate, &TaudioTag::SetSampleRate, TsharedTextBatch::fSampleRate>(
+        "SampleRate"),
+    DetailProperty<&TaudioTag::Channels, &TaudioTag::SetChannels, TsharedTextBatch::fChannels>("Channels"),
     SharedTextProperty<&TaudioTag::TagType, &TaudioTag::SetTagType, TsharedTextBatch::fTagType>("TagType"),
     {"ModDate", WriteModDateProp, ReadModDateProp},
-    UIntProperty<&TaudioTag::MediaType, &TaudioTag::SetMediaType>("MediaType"),
+    DetailProperty<&TaudioTag::MediaType, &TaudioTag::SetMediaType, TsharedTextBatch::fMediaType>(
+        "MediaType"),
 };
 
 } // namespace
@@ -387,17 +407,18 @@ std::unique_ptr<TaudioTag> ReadAudioTagComponent(TstreamReader& s)
         length = s.ReadByte();
         if (length == 0)
             break;
-        s.ReadBuffer(text, length);
+        const std::string_view name = s.ReadView(length, text);
         const Property* found = nullptr;
         for (std::size_t k = 0; k < count && !found; ++k) {
             const Property& p = kProperties[(next + k) % count];
-            if (p.name.size() == length && SameAscii(text, p.name.data(), length)) {
+            if (p.name.size() == length &&
+                (p.name == name || SameAscii(name.data(), p.name.data(), length))) {
                 found = &p;
                 next = (next + k + 1) % count;
             }
         }
         if (!found)
-            throw EReadError("Property " + std::string(text, length) + " does not exist");
+            throw EReadError("Property " + std::string(name) + " does not exist");
         found->read(s, *song);
     }
     // A song has no child components.
@@ -432,24 +453,153 @@ void TsharedTextBatch::Keep(TaudioTag& song, Field field, std::string_view text)
     texts_.append(text);
 }
 
+void TsharedTextBatch::KeepNumber(TaudioTag& song, Field field, std::uint32_t value)
+{
+    kept_.push_back(Kept{&song, value, 0, field});
+}
+
 void TsharedTextBatch::Drop(const TaudioTag& song)
 {
     std::erase_if(kept_, [&song](const Kept& k) { return k.song == &song; });
 }
 
+bool TsharedTextBatch::SameDetails(const Run& a, const Run& b) const
+{
+    std::size_t i = a.firstDetail;
+    std::size_t j = b.firstDetail;
+    for (; i < a.end && j < b.end; ++i, ++j) {
+        const Kept& x = kept_[i];
+        const Kept& y = kept_[j];
+        if (x.field != y.field || x.size != y.size)
+            return false;
+        if (x.field >= fGenreID ? x.from != y.from
+                                : std::string_view(texts_).substr(x.from, x.size) !=
+                                      std::string_view(texts_).substr(y.from, y.size))
+            return false;
+    }
+    return i == a.end && j == b.end;
+}
+
+TsharedTextBatch::RawDetails TsharedTextBatch::RawOf(const Run& run) const
+{
+    RawDetails raw;
+    for (std::size_t k = run.firstDetail; k < run.end; ++k) {
+        const Kept& kept = kept_[k];
+        if (kept.field < fGenreID)
+            raw.texts[kept.field - fDate] = std::string_view(texts_).substr(kept.from, kept.size);
+        else
+            raw.numbers[kept.field - fGenreID] = static_cast<std::uint32_t>(kept.from);
+    }
+    return raw;
+}
+
+std::size_t TsharedTextBatch::RawDetails::Slot() const
+{
+    std::size_t hash = 0;
+    for (const std::string_view text : texts)
+        hash = hash * 31 + std::hash<std::string_view>{}(text);
+    for (const std::uint32_t number : numbers)
+        hash = hash * 31 + number;
+    return (hash ^ (hash >> 17)) % kRecent;
+}
+
+bool TsharedTextBatch::RawDetails::HeldBy(const TsongDetails& details) const
+{
+    const TsongDetails::Values& v = details.Get();
+    return texts[0] == v.date.Get() && texts[1] == v.genreString.Get() && texts[2] == v.tagType.Get() &&
+           numbers[0] == v.genreID && numbers[1] == v.sampleRate && numbers[2] == v.channels &&
+           numbers[3] == v.mediaType;
+}
+
 void TsharedTextBatch::File()
 {
-    static constexpr TsharedText TaudioTag::*kFields[] = {&TaudioTag::artist_,      &TaudioTag::album_,
-                                                          &TaudioTag::comment_,     &TaudioTag::date_,
-                                                          &TaudioTag::genreString_, &TaudioTag::tagType_};
+    static constexpr TsharedText TaudioTag::*kSongTexts[] = {&TaudioTag::artist_, &TaudioTag::album_,
+                                                             &TaudioTag::comment_};
+    static constexpr TsharedText TsongDetails::Values::*kDetailTexts[] = {
+        &TsongDetails::Values::date, &TsongDetails::Values::genreString, &TsongDetails::Values::tagType};
+    static constexpr std::uint32_t TsongDetails::Values::*kDetailNumbers[] = {
+        &TsongDetails::Values::genreID, &TsongDetails::Values::sampleRate, &TsongDetails::Values::channels,
+        &TsongDetails::Values::mediaType};
+    // A song's texts and numbers are kept together, in the order read (its own texts first). Songs mostly
+    // hold details another song held just before (the tracks of an album in a row, the few sets of a
+    // library in any order): a song whose kept details are those of the song before, or of a set a batch
+    // before made, takes that set, and its detail texts are never looked up.
+    std::vector<Run> runs;
     std::vector<std::string_view> texts;
     texts.reserve(kept_.size());
-    for (const Kept& k : kept_)
-        texts.push_back(std::string_view(texts_).substr(k.from, k.size));
-    std::vector<TsharedText> shared(kept_.size());
+    for (std::size_t i = 0; i < kept_.size();) {
+        Run run{i, i, i, kept_[i].song->details_ == TsongDetails(), kNoSet, 0};
+        for (; run.end < kept_.size() && kept_[run.end].song == kept_[i].song; ++run.end)
+            if (kept_[run.end].field < fDate)
+                run.firstDetail = run.end + 1;
+        // Numbers and detail texts come after the song's own texts as written; a stream in another order
+        // is filed field by field.
+        for (std::size_t k = run.firstDetail; k < run.end; ++k)
+            if (kept_[k].field < fDate)
+                run.firstDetail = run.end;
+        if (run.fresh && run.firstDetail < run.end) {
+            const RawDetails raw = RawOf(run);
+            run.slot = raw.Slot();
+            const Run* before = runs.empty() ? nullptr : &runs.back();
+            if (before && before->fresh && before->firstDetail < before->end && SameDetails(run, *before))
+                run.set = kSetBefore;
+            else if (raw.HeldBy(recent_[run.slot]))
+                run.set = kSetRecent;
+        }
+        for (std::size_t k = i; k < run.end; ++k)
+            if (kept_[k].field < fGenreID && !(run.set != kNoSet && k >= run.firstDetail))
+                texts.push_back(std::string_view(texts_).substr(kept_[k].from, kept_[k].size));
+        runs.push_back(run);
+        i = run.end;
+    }
+    std::vector<TsharedText> shared(texts.size());
     TsharedText::MakeMany(texts.data(), shared.data(), texts.size());
-    for (std::size_t i = 0; i < kept_.size(); ++i)
-        kept_[i].song->*kFields[kept_[i].field] = std::move(shared[i]);
+
+    std::size_t made = 0;
+    std::vector<std::pair<std::size_t, TsongDetails>> madeSets; // by slot, for the batches after
+    madeSets.reserve(runs.size());
+    const TsongDetails* last = nullptr;
+    std::vector<TsongDetails*> sharing; // songs to take *last, all at once
+    const auto share = [&sharing, &last] {
+        if (last)
+            last->ShareWith(sharing.data(), sharing.size());
+        sharing.clear();
+    };
+    for (const Run& run : runs) {
+        TaudioTag& song = *kept_[run.begin].song;
+        const std::size_t own = run.set != kNoSet ? run.firstDetail : run.end;
+        TsongDetails::Values details = song.details_.Get();
+        bool hasDetails = false;
+        for (std::size_t k = run.begin; k < own; ++k) {
+            const Kept& kept = kept_[k];
+            if (kept.field < fDate) {
+                song.*kSongTexts[kept.field] = std::move(shared[made++]);
+            } else if (kept.field < fGenreID) {
+                details.*kDetailTexts[kept.field - fDate] = std::move(shared[made++]);
+                hasDetails = true;
+            } else {
+                details.*kDetailNumbers[kept.field - fGenreID] = static_cast<std::uint32_t>(kept.from);
+                hasDetails = true;
+            }
+        }
+        if (run.set == kSetBefore) {
+            sharing.push_back(&song.details_);
+            continue;
+        }
+        if (run.set == kNoSet && !hasDetails)
+            continue;
+        share();
+        if (run.set == kSetRecent) {
+            last = &recent_[run.slot];
+        } else {
+            madeSets.emplace_back(run.slot, TsongDetails(std::move(details)));
+            last = &madeSets.back().second;
+        }
+        song.details_ = *last;
+    }
+    share();
+    for (auto& [slot, set] : madeSets)
+        recent_[slot] = std::move(set);
     kept_.clear();
     texts_.clear();
 }

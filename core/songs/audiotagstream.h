@@ -4,9 +4,11 @@
 #include "core/songs/streamreader.h"
 #include "core/songs/streamwriter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The framework's component-stream encoding of one song, as song-list files store it: "TPF0", the class
@@ -22,10 +24,10 @@ void WriteAudioTagComponent(TstreamWriter& stream, const TaudioTag& song);
 std::unique_ptr<TaudioTag> ReadAudioTagComponent(TstreamReader& stream);
 
 // While one lives on this thread, ReadAudioTagComponent leaves a song's shared texts (artist, album,
-// comment, date, genre, tag type) unset and keeps them here until File gives the songs read since their
-// texts all at once (TsharedText::MakeMany: one lock, every lookup asked for ahead): a large library's
-// load would otherwise wait on memory for each. Every song read in its time must be filed (or its texts
-// dropped by Drop) before it is used or freed.
+// comment, date, genre, tag type) and its detail numbers unset and keeps them here until File gives the
+// songs read since their texts all at once (TsharedText::MakeMany: one lock, every lookup asked for ahead): a
+// large library's load would otherwise wait on memory for each. Every song read in its time must be filed (or
+// its texts dropped by Drop) before it is used or freed.
 class TsharedTextBatch
 {
 public:
@@ -44,9 +46,15 @@ public:
         fComment,
         fDate,
         fGenreString,
-        fTagType
+        fTagType,
+        // The numbers among the song's details (TsongDetails): kept so each song's set is looked up once.
+        fGenreID,
+        fSampleRate,
+        fChannels,
+        fMediaType
     };
     void Keep(TaudioTag& song, Field field, std::string_view text);
+    void KeepNumber(TaudioTag& song, Field field, std::uint32_t value);
     // Gives every kept text to its song, in the order kept (a later value of a field replaces an earlier).
     void File();
     // Forgets the texts kept for song (a song read only in part, about to be freed).
@@ -56,12 +64,42 @@ private:
     struct Kept
     {
         TaudioTag* song;
-        std::size_t from;
+        std::size_t from; // a number's value
         std::uint32_t size;
         Field field;
     };
+    // One song's kept values: [begin, end) of kept_, its details from firstDetail on.
+    enum SetFrom : std::uint8_t
+    {
+        kNoSet,     // its details make their own set (or none are kept)
+        kSetBefore, // its details are those of the song before
+        kSetRecent, // its details are those of recent_[slot]
+    };
+    struct Run
+    {
+        std::size_t begin;
+        std::size_t firstDetail;
+        std::size_t end;
+        bool fresh; // the song held no details before
+        SetFrom set;
+        std::size_t slot;
+    };
+    // A song's kept details as read: absent ones at their defaults.
+    struct RawDetails
+    {
+        std::string_view texts[3];     // date, genre, tag type
+        std::uint32_t numbers[4] = {}; // genre number, sample rate, channels, media type
+        std::size_t Slot() const;
+        bool HeldBy(const TsongDetails& details) const;
+    };
+    static constexpr std::size_t kRecent = 64;
+    bool SameDetails(const Run& a, const Run& b) const;
+    RawDetails RawOf(const Run& run) const;
+
     std::vector<Kept> kept_;
     std::string texts_;
+    // Sets made by the batches filed before, by the slot of their values.
+    std::array<TsongDetails, kRecent> recent_;
     TsharedTextBatch* outer_ = nullptr;
 };
 

@@ -62,7 +62,7 @@ bool TstreamReader::Fill(std::size_t wanted)
     return got >= wanted;
 }
 
-void TstreamReader::ReadBuffer(void* dest, std::size_t count)
+void TstreamReader::ReadBufferSlow(void* dest, std::size_t count)
 {
     if (count > Remaining())
         throw EReadError(kReadErrorText);
@@ -84,17 +84,6 @@ void TstreamReader::ReadBuffer(void* dest, std::size_t count)
         std::memcpy(out, window_.data() + windowPos_, count);
     windowPos_ += count;
     position_ += count;
-}
-
-std::uint8_t TstreamReader::ReadByte()
-{
-    if (windowPos_ < window_.size() && position_ < size_) {
-        ++position_;
-        return static_cast<std::uint8_t>(window_[windowPos_++]);
-    }
-    std::uint8_t b = 0;
-    ReadBuffer(&b, 1);
-    return b;
 }
 
 std::int16_t TstreamReader::ReadInt16()

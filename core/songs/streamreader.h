@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,37 @@ public:
     std::uint64_t Remaining() const { return size_ - position_; }
 
     // All of these throw EReadError ("Stream read error") when the stream ends first.
-    void ReadBuffer(void* dest, std::size_t count);
-    std::uint8_t ReadByte();
+    // A read the window already holds is copied here, without a call: a song list's load reads a few
+    // bytes at a time, a dozen times a song.
+    void ReadBuffer(void* dest, std::size_t count)
+    {
+        if (count <= window_.size() - windowPos_ && count <= size_ - position_) {
+            std::memcpy(dest, window_.data() + windowPos_, count);
+            windowPos_ += count;
+            position_ += count;
+        } else {
+            ReadBufferSlow(dest, count);
+        }
+    }
+    // count bytes, where the window holds them (valid until the next read), else read into scratch (room
+    // for count bytes): names compared and dropped need no copy.
+    std::string_view ReadView(std::size_t count, char* scratch)
+    {
+        if (count <= window_.size() - windowPos_ && count <= size_ - position_) {
+            const std::string_view view = window_.substr(windowPos_, count);
+            windowPos_ += count;
+            position_ += count;
+            return view;
+        }
+        ReadBufferSlow(scratch, count);
+        return std::string_view(scratch, count);
+    }
+    std::uint8_t ReadByte()
+    {
+        std::uint8_t b;
+        ReadBuffer(&b, 1);
+        return b;
+    }
     std::int16_t ReadInt16();
     std::int32_t ReadInt32();
     // count bytes as text; refused before allocating when fewer than count bytes are left.
@@ -47,6 +77,7 @@ public:
 private:
     TstreamReader() = default;
     bool Fill(std::size_t wanted);
+    void ReadBufferSlow(void* dest, std::size_t count);
 
     std::string_view window_;
     std::size_t windowPos_ = 0;

@@ -194,6 +194,32 @@ TEST(AudioTag, FileNameSplitsAtItsLastSlashAndComposesToTheSameBytes)
     EXPECT_EQ(CompareJoined("ab", "c", "a", ""), 1);
 }
 
+// Leaves of every length around the sizes their blocks are kept in, renamed, copied and freed out of order:
+// none may share its block with another's.
+TEST(AudioTag, LeavesOfEveryLengthKeepTheirOwnBytes)
+{
+    const auto leaf = [](std::size_t length, std::size_t n) {
+        return std::string(length, char('a' + n % 26));
+    };
+    std::vector<std::unique_ptr<TaudioTag>> songs;
+    for (std::size_t n = 0; n < 600; ++n) {
+        songs.push_back(std::make_unique<TaudioTag>());
+        songs.back()->SetFilename("/m/" + leaf(n % 300 + 1, n));
+    }
+    for (std::size_t n = 0; n < songs.size(); n += 3)
+        songs[n].reset();
+    for (std::size_t n = 1; n < songs.size(); n += 3) {
+        songs[n]->SetFilename("/m/" + leaf((n * 7) % 300 + 1, n + 1));
+        songs[n - 1] = songs[n]->Clone();
+    }
+    for (std::size_t n = 0; n < songs.size(); ++n) {
+        const std::size_t renamed = n % 3 == 0 ? n + 1 : n; // a copy holds the name of the one after it
+        const std::string expected =
+            n % 3 == 2 ? leaf(n % 300 + 1, n) : leaf((renamed * 7) % 300 + 1, renamed + 1);
+        ASSERT_EQ(songs[n]->LeafName(), expected) << n;
+    }
+}
+
 TEST(AudioTag, DisplayLayouts)
 {
     auto s = Song("A", "T", "Blue", 3);

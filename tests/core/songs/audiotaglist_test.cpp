@@ -926,3 +926,81 @@ TEST(AudioTagList, ALoadedSongsNameReadsAsIfItHadBeenSet)
     EXPECT_EQ(cut.Count(), 149);
     expectSplit(cut);
 }
+
+TEST(AudioTagList, SongsShareTheirDetailsYetLoadAndChangeAsTheirOwn)
+{
+    const auto details = [](TaudioTag& song, const char* date, std::uint32_t channels, std::uint32_t media) {
+        song.SetDate(date);
+        song.SetGenreString("Rock");
+        song.SetTagType("ID3v2");
+        song.SetGenreID(17);
+        song.SetSampleRate(44100);
+        song.SetChannels(channels);
+        song.SetMediaType(media);
+    };
+    TaudioTagList list;
+    list.SetOwnsObjects(true);
+    for (int i = 0; i < 6; ++i) {
+        auto song = Song("A", "T" + std::to_string(i));
+        if (i != 5)
+            details(*song, i == 3 ? "2001" : "1999", i == 3 ? 0x7FFFFFFF : 2, 1);
+        else
+            song->SetMediaType(1);
+        list.Add(song.release());
+    }
+    const std::string bytes = Save(list);
+    TaudioTagList back;
+    back.SetOwnsObjects(true);
+    ASSERT_TRUE(Load(back, bytes));
+    EXPECT_EQ(Save(back), bytes);
+    TaudioTag& first = *back.GetItem(0);
+    for (const int i : {1, 2, 4})
+        EXPECT_EQ(&back.GetItem(i)->Details(), &first.Details()) << i; // one copy
+    EXPECT_EQ(first.Date(), "1999");
+    EXPECT_EQ(first.GenreString(), "Rock");
+    EXPECT_EQ(first.TagType(), "ID3v2");
+    EXPECT_EQ(first.GenreID(), 17u);
+    EXPECT_EQ(first.SampleRate(), 44100u);
+    EXPECT_EQ(first.Channels(), 2u);
+    EXPECT_EQ(first.MediaType(), 1u);
+    EXPECT_EQ(back.GetItem(3)->Date(), "2001");
+    EXPECT_EQ(back.GetItem(3)->Channels(), 0x7FFFFFFFu);
+    EXPECT_EQ(back.GetItem(5)->GenreString(), "");
+    EXPECT_EQ(back.GetItem(5)->MediaType(), 1u);
+
+    back.GetItem(1)->SetDate("2000");
+    back.GetItem(1)->SetDate("2000");
+    EXPECT_EQ(back.GetItem(1)->Date(), "2000");
+    EXPECT_EQ(back.GetItem(1)->Channels(), 2u);
+    EXPECT_EQ(first.Date(), "1999");
+    EXPECT_EQ(&back.GetItem(2)->Details(), &first.Details());
+    const std::unique_ptr<TaudioTag> copy = first.Clone();
+    EXPECT_EQ(copy->MediaType(), 0u); // as a clone always had it
+    EXPECT_EQ(copy->Date(), "1999");
+    EXPECT_EQ(copy->Channels(), 2u);
+
+    // Hundreds of songs whose sets (more than the load keeps at hand) take turns, across the load's batches:
+    // each reads its own.
+    TaudioTagList mixed;
+    mixed.SetOwnsObjects(true);
+    for (int i = 0; i < 400; ++i) {
+        auto song = Song("A", "T");
+        const int set = i % 97;
+        if (set != 5)
+            details(*song, set % 2 ? "1999" : "2001", static_cast<std::uint32_t>(set), set == 3 ? 1 : 0);
+        mixed.Add(song.release());
+    }
+    const std::string mixedBytes = Save(mixed);
+    TaudioTagList mixedBack;
+    mixedBack.SetOwnsObjects(true);
+    ASSERT_TRUE(Load(mixedBack, mixedBytes));
+    EXPECT_EQ(Save(mixedBack), mixedBytes);
+    for (int i = 0; i < 400; ++i) {
+        const TaudioTag& song = *mixedBack.GetItem(i);
+        const int set = i % 97;
+        ASSERT_EQ(song.Channels(), set == 5 ? 0u : static_cast<std::uint32_t>(set)) << i;
+        ASSERT_EQ(song.Date(), set == 5 ? "" : set % 2 ? "1999" : "2001") << i;
+        ASSERT_EQ(song.MediaType(), set == 3 ? 1u : 0u) << i;
+        ASSERT_EQ(&song.Details(), &mixedBack.GetItem(set)->Details()) << i;
+    }
+}

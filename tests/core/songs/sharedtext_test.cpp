@@ -1,6 +1,7 @@
 #include "support/testsongs.h"
 
 #include "core/songs/sharedtext.h"
+#include "core/songs/songdetails.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,43 @@ TEST(SharedText, ThreadsMakeAndDropTheSameValues)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(TsharedText("Artist 3").Get(), "Artist 3");
+}
+
+// Songs' detail sets, made, copied and dropped on scan threads at once: each set keeps its values, equal
+// sets share one copy, and a set whose last holder went is made anew.
+TEST(SharedText, ThreadsShareSongDetailSets)
+{
+    const auto values = [](int n) {
+        TsongDetails::Values v;
+        v.genreString = TsharedText("Genre " + std::to_string(n % 5));
+        v.sampleRate = 44100;
+        v.channels = static_cast<std::uint32_t>(n % 3);
+        return v;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &values] {
+            std::vector<TsongDetails> held;
+            for (int i = 0; i < 3000; ++i) {
+                held.emplace_back(values(i));
+                held.push_back(held.back());
+                if (i % 4 == t)
+                    held.erase(held.begin(), held.begin() + 2);
+            }
+            for (std::size_t i = 0; i + 1 < held.size(); i += 2) {
+                ASSERT_EQ(held[i], held[i + 1]);
+                ASSERT_EQ(held[i].Get().genreString.Get().rfind("Genre ", 0), 0u);
+                ASSERT_EQ(held[i].Get().sampleRate, 44100u);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const TsongDetails one(values(7));
+    EXPECT_EQ(TsongDetails(values(7)), one);
+    EXPECT_FALSE(TsongDetails(values(8)) == one);
+    EXPECT_EQ(TsongDetails(TsongDetails::Values{}), TsongDetails()); // every value at its default: no set
+    EXPECT_EQ(one.Get().channels, 1u);
 }
 
 // Thousands of values made and dropped in every order: a value still held is found again (one copy), one
