@@ -230,6 +230,9 @@ void TcustomJukeboxList::FillGroupings()
             indexFailed = std::current_exception();
         }
     };
+    // The genres' title ranking is the load's highest point of memory: the index is built after it, so
+    // its buffers do not add to it.
+    genres_->EndUpdate();
     constexpr int kIndexAside = 16384;
     std::thread indexer;
     if (count >= kIndexAside) {
@@ -245,7 +248,6 @@ void TcustomJukeboxList::FillGroupings()
             if (indexer.joinable())
                 indexer.join();
         });
-        genres_->EndUpdate();
         artists_->AssignAlbums(*albums_);
         artists_->BuildIndex();
         albums_->EndUpdate();
