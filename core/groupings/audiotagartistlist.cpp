@@ -153,9 +153,9 @@ void TaudioTagArtistList::LookAhead(const TaudioTag* tag, int step) const
     if (!known)
         return;
     if (step == 1) {
-        // The songs and the numbers and switches Add reads.
-        __builtin_prefetch(known);
-        __builtin_prefetch(reinterpret_cast<const char*>(known) + 64);
+        // The songs and the numbers and switches Add reads (the limit lies in the third line).
+        for (std::size_t line = 0; line < 3; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(known) + line * 64);
     } else {
         const std::vector<TaudioTag*>& songs = known->Items();
         __builtin_prefetch(songs.data() + songs.size(), 1);

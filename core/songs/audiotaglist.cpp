@@ -287,7 +287,8 @@ bool TaudioTagList::Add(TaudioTag* song)
         Changed();
         return false;
     }
-    if (song->Title().empty() || song->Artist().empty()) {
+    // An empty artist has no shared copy: asking the song saves reading the text, which lies anywhere.
+    if (song->Title().empty() || song->SharedArtist().Empty()) {
         if (song->MediaType() == 0 && useAudioFileMask_)
             ApplyFileNameMask(*song, AudioFileMask(), albumFromParentFolder_, artistFromParentFolder_);
         else if (song->MediaType() == 1 && useVideoFileMask_)
