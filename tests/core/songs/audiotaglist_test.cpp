@@ -173,6 +173,11 @@ TEST(AudioTagList, MaskFillOnAdd)
     TaudioTag* t = tagged.get();
     list.Add(tagged.release());
     EXPECT_EQ(t->Title(), "Name"); // both tags present: no fill
+    auto titled = Song("", "Name");
+    titled->SetFilename("/music/Band/Disc/Song - Singer - 05.wav");
+    TaudioTag* n = titled.get();
+    list.Add(titled.release());
+    EXPECT_EQ(n->Artist(), "Singer"); // the artist alone missing is enough
 
     list.SetAlbumFromParentFolder(true);
     list.SetArtistFromParentFolder(true);
