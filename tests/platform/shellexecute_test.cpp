@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -66,16 +67,36 @@ TEST(ShellExecute, StartsAProgramWithParametersInItsFolder)
 }
 
 // Started without a fork of this process (a large library's pages copied for every start), as its own child,
-// which it also waits for; a missing working folder starts nothing.
+// which it also waits for, with no signal ignored or blocked that this process ignores or blocks; a missing
+// working folder starts nothing.
 TEST(ShellExecute, ProgramIsSpawnedAsOurOwnChild)
 {
     TempDir dir;
     const std::string out = dir.File("out.txt");
     const std::string script =
-        dir.Write("parent.sh", "#!/bin/sh\necho $PPID > \"" + out + "\"\ntouch \"" + out + ".done\"\n");
+        dir.Write("parent.sh", "#!/bin/sh\necho $PPID > \"" + out +
+                                   "\"\ngrep -E '^Sig(Blk|Ign)' /proc/$$/status >> \"" + out +
+                                   "\"\ntouch \"" + out + ".done\"\n");
     ::chmod(script.c_str(), 0755);
-    ASSERT_TRUE(ShellExecute(script, "", ""));
-    EXPECT_EQ(WaitForFile(out), std::to_string(::getpid()) + "\n");
+    sigset_t usr1;
+    ::sigemptyset(&usr1);
+    ::sigaddset(&usr1, SIGUSR1);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &usr1, &before);
+    const auto ignored = ::signal(SIGUSR2, SIG_IGN);
+    const bool started = ShellExecute(script, "", "");
+    ::signal(SIGUSR2, ignored);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+    const std::string said = WaitForFile(out);
+    EXPECT_EQ(said.substr(0, said.find('\n')), std::to_string(::getpid()));
+    // The masks in hex, bit n - 1 for signal n.
+    const auto mask = [&said](const char* name) {
+        const std::size_t at = said.find(name);
+        return at == std::string::npos ? ~0ULL : std::stoull(said.substr(at + 8, 16), nullptr, 16);
+    };
+    EXPECT_EQ(mask("SigBlk:") & (1ULL << (SIGUSR1 - 1)), 0u);
+    EXPECT_EQ(mask("SigIgn:") & (1ULL << (SIGUSR2 - 1)), 0u);
     EXPECT_FALSE(ShellExecute(script, "", dir.File("no such folder")));
 }
 
