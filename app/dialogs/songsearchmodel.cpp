@@ -20,13 +20,14 @@ void TsongSearchModel::SetIndex(const TsongSearchIndex* index)
 
 void TsongSearchModel::Search(const TsongSearchIndex* index, TsongSearchIndex::Tby by, std::string_view text)
 {
+    // Found before the reset begins: a search that fails leaves the view as it was, not halfway reset.
+    std::vector<std::uint32_t> found;
+    if (index != nullptr)
+        index->Find(by, text, found);
     beginResetModel();
     SetIndex(index);
     by_ = by;
-    if (index_ != nullptr)
-        index_->Find(by, text, rows_);
-    else
-        rows_.clear();
+    rows_.swap(found);
     endResetModel();
 }
 

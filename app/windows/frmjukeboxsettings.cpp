@@ -258,6 +258,12 @@ void TfrmJukebox::SetShowTimeRemaining(bool on)
 void TfrmJukebox::LoadPreferences()
 {
     settingsLoaded_ = true;
+    // The start ends here when a close came during the reading, also when the reading failed: the start-up
+    // step has not read its sections, so nothing is saved.
+    const platform::TScopeExit closeAsked([this] {
+        if (closeAfterPreferences_)
+            close();
+    });
     {
         // A box below lets messages run. A close from the system waits for the end of the reading: the
         // close step would release what the rest of the reading sets (the alarms).
@@ -267,9 +273,6 @@ void TfrmJukebox::LoadPreferences()
         KeepDamagedSettings(ini);
         LoadSettings(ini);
     }
-    // The start ends here: the start-up step has not read its sections, so nothing is saved.
-    if (closeAfterPreferences_)
-        close();
 }
 
 void TfrmJukebox::SavePreferences()
