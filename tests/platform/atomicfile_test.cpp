@@ -182,11 +182,6 @@ struct stat Facts(const std::string& name)
     return st;
 }
 
-mode_t Mode(const std::string& name)
-{
-    return Facts(name).st_mode & 07777;
-}
-
 } // namespace
 
 TEST(AtomicFile, OnlyARegularFileOrAMissingNameIsReplacedAndNothingWaitsOnAFifo)
@@ -222,13 +217,13 @@ TEST(AtomicFile, OnlyARegularFileOrAMissingNameIsReplacedAndNothingWaitsOnAFifo)
 
 TEST(AtomicFile, ASaveKeepsTheModeOwnerAndGroupOfTheFileItReplaces)
 {
-    const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
+    const TScopedUmask umask002(002);
     TempDir dir;
     const std::string name = dir.Write("stacker.dat", "old");
     for (const mode_t mode : {0600, 0640}) {
         ::chmod(name.c_str(), mode);
         WriteFileAtomically(name, "new");
-        EXPECT_EQ(Mode(name), mode);
+        EXPECT_EQ(TempDir::Mode(name), mode);
     }
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
@@ -236,12 +231,12 @@ TEST(AtomicFile, ASaveKeepsTheModeOwnerAndGroupOfTheFileItReplaces)
     WriteFileAtomically(name, "newer");
     EXPECT_EQ(Facts(name).st_uid, 4242u);
     EXPECT_EQ(Facts(name).st_gid, 4243u);
-    EXPECT_EQ(Mode(name), 0640);
+    EXPECT_EQ(TempDir::Mode(name), 0640);
 }
 
 TEST(AtomicFile, TheSettingsFolderFilesAreTheOwnersAloneWhateverTheUmask)
 {
-    const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
+    const TScopedUmask umask002(002);
     ASSERT_TRUE(ForceDirectories(SettingsFolder()));
     const std::string settings = SettingsFolder() + "/settings.ini";
     const TScopeExit removeSettings([&settings] {
@@ -249,12 +244,12 @@ TEST(AtomicFile, TheSettingsFolderFilesAreTheOwnersAloneWhateverTheUmask)
         std::filesystem::remove(settings + ".bad");
     });
     WriteFileAtomically(settings, "[PartyPlay]\r\nPassword=secret\r\n");
-    EXPECT_EQ(Mode(settings), 0600);
+    EXPECT_EQ(TempDir::Mode(settings), 0600);
     // One an older version left readable is narrowed by the next save; its copy kept aside is new.
     ::chmod(settings.c_str(), 0664);
     WriteFileAtomically(settings, "[PartyPlay]\r\nPassword=secret\r\n");
-    EXPECT_EQ(Mode(settings), 0600);
+    EXPECT_EQ(TempDir::Mode(settings), 0600);
     CopyFileAtomically(settings, settings + ".bad");
-    EXPECT_EQ(Mode(settings + ".bad"), 0600);
+    EXPECT_EQ(TempDir::Mode(settings + ".bad"), 0600);
     EXPECT_EQ(TempDir::Read(settings + ".bad"), "[PartyPlay]\r\nPassword=secret\r\n");
 }

@@ -23,13 +23,6 @@ constexpr const char* kTitle = "OrvaneGateTest";
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    mode_t Mode(const std::string& name) const
-    {
-        struct stat st = {};
-        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
-        return st.st_mode & 07777;
-    }
-
     TempDir dir_;
     const std::string home_ = dir_.File("home");
     const std::string lock_ = home_ + "/." + kTitle + ".lock";
@@ -42,12 +35,12 @@ protected:
 TEST_F(SingleInstanceTest, TheProgramFolderAndItsLockAreTheUsersOwnWhateverTheUmask)
 {
     {
-        const TScopeExit restoreMask([mask = ::umask(002)] { ::umask(mask); });
+        const TScopedUmask umask002(002);
         const TsingleInstance gate(kTitle);
         ASSERT_TRUE(gate.Owns()) << gate.Failure();
     }
-    EXPECT_EQ(Mode(home_), 0700u);
-    EXPECT_EQ(Mode(lock_), 0600u);
+    EXPECT_EQ(TempDir::Mode(home_), 0700u);
+    EXPECT_EQ(TempDir::Mode(lock_), 0600u);
 
     // Folders an older version left open to the group are closed again; the copy starts.
     ::chmod(home_.c_str(), 0775);
@@ -55,8 +48,8 @@ TEST_F(SingleInstanceTest, TheProgramFolderAndItsLockAreTheUsersOwnWhateverTheUm
     ::chmod((home_ + "/Settings").c_str(), 0777);
     const TsingleInstance gate(kTitle);
     EXPECT_TRUE(gate.Owns()) << gate.Failure();
-    EXPECT_EQ(Mode(home_), 0755u);
-    EXPECT_EQ(Mode(home_ + "/Settings"), 0755u);
+    EXPECT_EQ(TempDir::Mode(home_), 0755u);
+    EXPECT_EQ(TempDir::Mode(home_ + "/Settings"), 0755u);
 }
 
 TEST_F(SingleInstanceTest, ALockOrFolderOfAnotherUserIsToldNotTakenForARunningCopy)

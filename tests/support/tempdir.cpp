@@ -46,3 +46,9 @@ std::string TempDir::Read(const std::string& fileName)
     s << in.rdbuf();
     return s.str();
 }
+
+mode_t TempDir::Mode(const std::string& name)
+{
+    struct stat st = {};
+    return ::lstat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : ~mode_t{0};
+}

@@ -52,11 +52,7 @@ struct Follower : TsongSearchIndex::Tfollower
 
 TEST(SongSearchIndex, FindsTheLinesASortedListWithoutRepeatsFinds)
 {
-    TlibraryShape shape;
-    shape.Songs = 3000;
-    shape.Artists = 60;
-    shape.Albums = 150;
-    TgeneratedLibrary library(shape);
+    TgeneratedLibrary library(TlibraryShape{.Songs = 3000, .Artists = 60, .Albums = 150});
     // A second file of a song, the same line in other capitals, folded letters beyond ASCII.
     TaudioTagList& global = library.GlobalList();
     global.BeginUpdate();
@@ -82,8 +78,7 @@ TEST(SongSearchIndex, FindsTheLinesASortedListWithoutRepeatsFinds)
 
 TEST(SongSearchIndex, TheLibraryLetsItGoBeforeSongsOrGroupingsChange)
 {
-    TlibraryShape shape;
-    shape.Songs = 200;
+    const TlibraryShape shape{.Songs = 200};
     TgeneratedLibrary library(shape);
     Follower follower;
     library.SongSearch().Follow(&follower);
