@@ -1,6 +1,7 @@
 #include "core/songs/sharedtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,44 +23,80 @@ public:
         const std::lock_guard lock(mutex_);
         return TakeLocked(text, hash);
     }
-    // Takes a batch: the slots, then the values, then their texts are asked for before any is read.
+    static constexpr std::size_t kMaxBatch = 64;
+    // Takes a batch of at most kMaxBatch: the slots, then the values, then their texts are asked for before
+    // any is read. A text met a few texts before in the batch (the artist and album of the songs of one
+    // album, read in a row) takes the copy found for it then, without a lookup.
     void TakeMany(const std::string_view* texts, const std::uint32_t* hashes, TsharedText::Entry** out,
                   std::size_t count)
     {
-        const std::lock_guard lock(mutex_);
-        while ((used_ + count) * 2 > slots_.size())
-            Grow();
-        for (std::size_t i = 0; i < count; ++i)
-            __builtin_prefetch(&slots_[hashes[i] & Mask()]);
-        for (std::size_t i = 0; i < count; ++i)
-            if (const TsharedText::Entry* entry = slots_[hashes[i] & Mask()])
-                __builtin_prefetch(entry);
-        for (std::size_t i = 0; i < count; ++i)
-            if (const TsharedText::Entry* entry = slots_[hashes[i] & Mask()];
-                entry && entry->hash == hashes[i])
-                __builtin_prefetch(entry->text.data());
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = texts[i].empty() ? nullptr : TakeLocked(texts[i], hashes[i]);
+        constexpr std::size_t kRecent = 12;
+        std::array<std::uint8_t, kMaxBatch> same; // i: looked up; else the earlier one it equals
+        std::array<std::uint8_t, kMaxBatch> lookups;
+        std::size_t looked = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            same[i] = static_cast<std::uint8_t>(i);
+            if (texts[i].empty())
+                continue;
+            for (std::size_t j = i > kRecent ? i - kRecent : 0; j < i; ++j)
+                if (hashes[j] == hashes[i] && same[j] == j && texts[j] == texts[i]) {
+                    same[i] = static_cast<std::uint8_t>(j);
+                    break;
+                }
+            if (same[i] == i)
+                lookups[looked++] = static_cast<std::uint8_t>(i);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            while ((used_ + looked) * 2 > slots_.size())
+                Grow();
+            for (std::size_t k = 0; k < looked; ++k)
+                __builtin_prefetch(&slots_[hashes[lookups[k]] & Mask()]);
+            for (std::size_t k = 0; k < looked; ++k)
+                if (const TsharedText::Entry* entry = slots_[hashes[lookups[k]] & Mask()])
+                    __builtin_prefetch(entry);
+            for (std::size_t k = 0; k < looked; ++k)
+                if (const TsharedText::Entry* entry = slots_[hashes[lookups[k]] & Mask()];
+                    entry && entry->hash == hashes[lookups[k]])
+                    __builtin_prefetch(entry->text.data());
+            for (std::size_t k = 0; k < looked; ++k)
+                out[lookups[k]] = TakeLocked(texts[lookups[k]], hashes[lookups[k]]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (texts[i].empty()) {
+                out[i] = nullptr;
+            } else if (same[i] != i) {
+                out[i] = out[same[i]];
+                AddHolder(out[i]);
+            }
+        }
     }
     static std::uint32_t Hash(std::string_view text)
     {
         return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
     }
-    void AddHolder(TsharedText::Entry* entry)
+    // A copy of a holder's value: the count cannot be at 0, so no lookup and no lock.
+    static void AddHolder(TsharedText::Entry* entry)
     {
-        const std::lock_guard lock(mutex_);
-        ++entry->holders;
+        entry->holders.fetch_add(1, std::memory_order_relaxed);
     }
+    // Only the holder that brings the count to 0 takes the lock: the value is then its own to free, since
+    // no lookup hands it out again.
     void Drop(TsharedText::Entry* entry)
     {
-        const std::lock_guard lock(mutex_);
-        if (--entry->holders > 0)
+        if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
-        std::size_t at = entry->hash & Mask();
-        while (slots_[at] != entry)
-            at = (at + 1) & Mask();
-        Erase(at);
-        --used_;
+        {
+            const std::lock_guard lock(mutex_);
+            // A lookup may have taken it out of the table already (see TakeLocked).
+            std::size_t at = entry->hash & Mask();
+            while (slots_[at] && slots_[at] != entry)
+                at = (at + 1) & Mask();
+            if (slots_[at]) {
+                Erase(at);
+                --used_;
+            }
+        }
         delete entry;
     }
 
@@ -67,9 +104,17 @@ private:
     TsharedText::Entry* TakeLocked(std::string_view text, std::uint32_t hash)
     {
         std::size_t at = Find(text, hash);
-        if (slots_[at]) {
-            ++slots_[at]->holders;
-            return slots_[at];
+        if (TsharedText::Entry* found = slots_[at]) {
+            std::uint32_t holders = found->holders.load(std::memory_order_relaxed);
+            while (holders != 0 &&
+                   !found->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed))
+                ;
+            if (holders != 0)
+                return found;
+            // Its last holder is letting it go and frees it: it leaves the table for a new copy.
+            Erase(at);
+            --used_;
+            at = Find(text, hash);
         }
         if ((used_ + 1) * 2 > slots_.size()) {
             Grow();
@@ -140,7 +185,7 @@ TsharedText::TsharedText(std::string_view text)
 
 void TsharedText::MakeMany(const std::string_view* texts, TsharedText* out, std::size_t count)
 {
-    constexpr std::size_t kBatch = 64;
+    constexpr std::size_t kBatch = Pool::kMaxBatch;
     std::uint32_t hashes[kBatch];
     Entry* entries[kBatch];
     for (std::size_t from = 0; from < count; from += kBatch) {
@@ -158,14 +203,14 @@ void TsharedText::MakeMany(const std::string_view* texts, TsharedText* out, std:
 TsharedText::TsharedText(const TsharedText& other) : entry_(other.entry_)
 {
     if (entry_)
-        ThePool().AddHolder(entry_);
+        Pool::AddHolder(entry_);
 }
 
 TsharedText& TsharedText::operator=(const TsharedText& other)
 {
     if (entry_ != other.entry_) {
         if (other.entry_)
-            ThePool().AddHolder(other.entry_);
+            Pool::AddHolder(other.entry_);
         Release();
         entry_ = other.entry_;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ public:
     struct Entry
     {
         std::string text;
-        std::uint32_t holders = 0;
+        // Counted without the pool's lock; once it falls to 0 the value is never handed out again.
+        std::atomic<std::uint32_t> holders = 0;
         std::uint32_t hash = 0;
     };
 

@@ -31,25 +31,33 @@ public:
         const std::size_t hash = HashOf(values);
         const std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(Key{&values, hash}); found != entries_.end()) {
-            ++(*found)->holders;
-            return *found;
+            std::uint32_t holders = (*found)->holders.load(std::memory_order_relaxed);
+            while (holders != 0 &&
+                   !(*found)->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed))
+                ;
+            if (holders != 0)
+                return *found;
+            // Its last holder is letting it go and frees it: it leaves the set for a new copy.
+            entries_.erase(found);
         }
         auto* entry = new TsongDetails::Entry{std::move(values), 1, hash};
         entries_.insert(entry);
         return entry;
     }
-    void AddHolder(TsongDetails::Entry* entry, std::uint32_t count = 1)
+    // Copies of a holder's set: the count cannot be at 0, so no lookup and no lock.
+    static void AddHolder(TsongDetails::Entry* entry, std::uint32_t count = 1)
     {
-        const std::lock_guard lock(mutex_);
-        entry->holders += count;
+        entry->holders.fetch_add(count, std::memory_order_relaxed);
     }
+    // Only the holder that brings the count to 0 takes the lock: the set is then its own to free, since no
+    // lookup hands it out again.
     void Drop(TsongDetails::Entry* entry)
     {
+        if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
         {
             const std::lock_guard lock(mutex_);
-            if (--entry->holders > 0)
-                return;
-            entries_.erase(entry);
+            entries_.erase(entry); // unless a lookup has taken it out already
         }
         delete entry; // its texts go outside the lock
     }
@@ -97,14 +105,14 @@ TsongDetails::TsongDetails(Values values)
 TsongDetails::TsongDetails(const TsongDetails& other) : entry_(other.entry_)
 {
     if (entry_)
-        ThePool().AddHolder(entry_);
+        Pool::AddHolder(entry_);
 }
 
 void TsongDetails::ShareWith(TsongDetails* const* targets, std::size_t count) const
 {
     if (!entry_ || count == 0)
         return;
-    ThePool().AddHolder(entry_, static_cast<std::uint32_t>(count));
+    Pool::AddHolder(entry_, static_cast<std::uint32_t>(count));
     for (std::size_t i = 0; i < count; ++i)
         targets[i]->entry_ = entry_;
 }
@@ -113,7 +121,7 @@ TsongDetails& TsongDetails::operator=(const TsongDetails& other)
 {
     if (entry_ != other.entry_) {
         if (other.entry_)
-            ThePool().AddHolder(other.entry_);
+            Pool::AddHolder(other.entry_);
         Release();
         entry_ = other.entry_;
     }

@@ -2,6 +2,7 @@
 
 #include "core/songs/sharedtext.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The values the songs of an album mostly hold alike (year, genre, tag type, sample rate, channels, media
@@ -33,7 +34,7 @@ public:
     ~TsongDetails();
 
     const Values& Get() const { return entry_ ? entry_->values : kNone; }
-    // Makes every one of targets (holding no set) a copy of this one, under one lock.
+    // Makes every one of targets (holding no set) a copy of this one, counted at once.
     void ShareWith(TsongDetails* const* targets, std::size_t count) const;
 
     // Equal sets share their copy, so equality is a pointer comparison.
@@ -42,7 +43,8 @@ public:
     struct Entry
     {
         Values values;
-        std::uint32_t holders = 0;
+        // Counted without the pool's lock; once it falls to 0 the set is never handed out again.
+        std::atomic<std::uint32_t> holders = 0;
         std::size_t hash = 0;
     };
 

@@ -35,6 +35,19 @@ TEST(SharedText, SongsShareAValueYetChangeOnTheirOwn)
     c = same; // assigned to itself
     a = TsharedText();
     EXPECT_EQ(c.Get(), "text");
+
+    // Made many at once, as a load makes them: a text met again a little later takes the same copy.
+    const std::vector<std::string_view> texts = {"Band", "Album", "", "Band", "Album", "Other", "", "Band"};
+    std::vector<TsharedText> made(texts.size());
+    TsharedText::MakeMany(texts.data(), made.data(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(made[i].Get(), texts[i]);
+        EXPECT_EQ(made[i].Empty(), texts[i].empty());
+    }
+    EXPECT_TRUE(made[0] == made[3] && made[3] == made[7] && made[1] == made[4]);
+    EXPECT_TRUE(made[0] == TsharedText("Band"));
+    made.clear();
+    EXPECT_EQ(TsharedText("Band").Get(), "Band");
 }
 
 // Scans fill songs on worker threads while the library holds the same values.
@@ -56,6 +69,28 @@ TEST(SharedText, ThreadsMakeAndDropTheSameValues)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(TsharedText("Artist 3").Get(), "Artist 3");
+}
+
+// Holders are counted without the pool's lock: a value whose last holder is going while another thread
+// looks it up is never handed out again, and each gets a copy that stays whole.
+TEST(SharedText, AValueLetGoWhileOthersLookItUpStaysWhole)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 20000; ++i) {
+                const TsharedText text("Fleeting");
+                TsongDetails::Values values;
+                values.genreString = text;
+                const TsongDetails details(values);
+                const TsongDetails copy = details;
+                ASSERT_EQ(copy.Get().genreString.Get(), "Fleeting");
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(TsharedText("Fleeting").Get(), "Fleeting");
 }
 
 // Songs' detail sets, made, copied and dropped on scan threads at once: each set keeps its values, equal
