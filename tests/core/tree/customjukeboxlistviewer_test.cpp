@@ -449,3 +449,43 @@ TEST(CustomJukeboxListViewer, EveryDisplayModeOnAGeneratedLibrary)
             ASSERT_EQ(tree.UpdateLevel(), 0);
         }
 }
+
+// A large library's tree is recorded on several threads: the tree, the roots and the progress steps are
+// those of a fill on one thread, whether or not the letter roots are made on demand.
+TEST(CustomJukeboxListViewer, AFillOnThreadsMakesTheTreeAndStepsOfOne)
+{
+    TlibraryShape shape;
+    shape.Songs = 12000;
+    shape.Artists = 5000;
+    shape.Albums = 6000;
+    TgeneratedLibrary library(shape);
+    library.AddPlaylist("Mix", 10);
+    const auto fill = [&library](int threads, bool showEmpty, TtreeViewDisplayModes modes) {
+        TcustomJukeboxListViewer viewer;
+        viewer.SetJukeboxList(&library);
+        viewer.SetShowEmptyAlphas(showEmpty);
+        viewer.SetFillThreadCount(threads);
+        std::string steps;
+        viewer.OnProcess = [&steps](TcustomJukeboxListViewer*, int index, int count,
+                                    const std::string& what) {
+            steps += what + " " + std::to_string(index) + "/" + std::to_string(count) + "\n";
+        };
+        TmemoryTree tree;
+        viewer.FillTree(tree, modes);
+        std::string roots;
+        for (int slot = 0; slot < TcustomJukeboxListViewer::kRootCount; ++slot)
+            if (const TtreeNode root = viewer.RootNode(slot))
+                roots += std::to_string(slot) + "=" + tree.At(root).text + "\n";
+        return tree.Dump() + roots + steps;
+    };
+    // The threaded fill first, while the library's lists are still to sort themselves.
+    for (const bool showEmpty : {true, false})
+        for (const int modes :
+             {127, dmArtists | dmAlbums | dmGenres, dmAlbums | dmCompilations | dmPlaylists}) {
+            SCOPED_TRACE("modes " + std::to_string(modes) + (showEmpty ? " with" : " without") +
+                         " empty alphas");
+            const std::string threaded = fill(4, showEmpty, static_cast<TtreeViewDisplayModes>(modes));
+            EXPECT_EQ(threaded, fill(1, showEmpty, static_cast<TtreeViewDisplayModes>(modes)));
+            EXPECT_NE(threaded.find("Adding Artists 5"), std::string::npos);
+        }
+}
