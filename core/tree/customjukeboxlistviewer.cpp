@@ -13,7 +13,6 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -123,6 +122,13 @@ void TcustomJukeboxListViewer::BuildTree(const TaudioTagArtistList* artists,
     const StepFunction step = [this](int index, int count, const std::string& comment) {
         DoProcess(index, count, comment);
     };
+    std::size_t nodes = 0;
+    std::size_t textBytes = 0;
+    for (const Tpart& part : parts) {
+        nodes += part.recorder.NodeCount();
+        textBytes += part.recorder.TextBytes();
+    }
+    view.Reserve(nodes, textBytes);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         parts[i].recorder.Replay(view, step);
         // Roots made while the artists were recorded were the recorder's nodes.
@@ -153,13 +159,14 @@ int TcustomJukeboxListViewer::PlanArtists(const TaudioTagArtistList* artists, Tt
     // names (an artist's albums sort themselves when first read).
     std::size_t pieces = static_cast<std::size_t>(count) / kArtistsAPiece;
     if (pieces > 1 && showEmptyAlphas_) {
-        std::unordered_set<const TaudioTagArtist*> seen;
-        seen.reserve(index.size());
+        std::vector<const TaudioTagArtist*> artistsSeen;
+        artistsSeen.reserve(index.size());
         for (const TaudioTagArtistList::IndexEntry& entry : index)
-            if (entry.artist && !seen.insert(entry.artist).second) {
-                pieces = 1;
-                break;
-            }
+            if (entry.artist)
+                artistsSeen.push_back(entry.artist);
+        std::sort(artistsSeen.begin(), artistsSeen.end());
+        if (std::adjacent_find(artistsSeen.begin(), artistsSeen.end()) != artistsSeen.end())
+            pieces = 1;
     } else {
         pieces = 1;
     }

@@ -33,6 +33,10 @@ public:
     // A progress step at this point of the fill; the comment is a link, kept until the replay.
     void Step(int index, int count, const std::string& comment);
 
+    // The nodes added and the bytes of their texts, for TtreeSink::Reserve.
+    std::size_t NodeCount() const { return static_cast<std::size_t>(added_); }
+    std::size_t TextBytes() const { return texts_.size(); }
+
     // Makes the recorded operations in view and hands each step to step, in the order recorded.
     void Replay(TtreeSink& view, const StepFunction& step);
     // The view's handle of a node: one of the recorder's own once replayed (null before), any other as is.
@@ -50,7 +54,7 @@ private:
     };
     struct Trecord
     {
-        TaudioTagList* data = nullptr; // link
+        TaudioTagList* data = nullptr;        // link
         const std::string* comment = nullptr; // link, for a step
         std::uint32_t textStart = 0;
         std::uint32_t textSize = 0;
