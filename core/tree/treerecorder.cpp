@@ -33,7 +33,9 @@ void TtreeRecorder::Step(int index, int count, const std::string& comment)
     record.operation = Toperation::Step;
     record.node = index;
     record.count = count;
-    record.comment = &comment;
+    if (comments_.empty() || comments_.back() != comment)
+        comments_.push_back(comment);
+    record.textStart = static_cast<std::uint32_t>(comments_.size() - 1);
     records_.push_back(record);
 }
 
@@ -88,7 +90,7 @@ void TtreeRecorder::Replay(TtreeSink& view, const StepFunction& step)
             break;
         case Toperation::Step:
             if (step)
-                step(r.node, r.count, *r.comment);
+                step(r.node, r.count, comments_[r.textStart]);
             break;
         }
     }

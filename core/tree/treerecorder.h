@@ -30,7 +30,7 @@ public:
     void SetData(TtreeNode node, TaudioTagList* data, TtreeNodeKind kind) override;
     void DeleteChildren(TtreeNode node) override;
 
-    // A progress step at this point of the fill; the comment is a link, kept until the replay.
+    // A progress step at this point of the fill.
     void Step(int index, int count, const std::string& comment);
 
     // The nodes added and the bytes of their texts, for TtreeSink::Reserve.
@@ -54,8 +54,8 @@ private:
     };
     struct Trecord
     {
-        TaudioTagList* data = nullptr;        // link
-        const std::string* comment = nullptr; // link, for a step
+        TaudioTagList* data = nullptr; // link
+        // The text's range; a step's comment by number.
         std::uint32_t textStart = 0;
         std::uint32_t textSize = 0;
         // The node (an added node's parent), or a step's index.
@@ -72,6 +72,8 @@ private:
 
     std::vector<Trecord> records_;
     std::string texts_;
+    // The steps' comments, each kept once for a run of steps telling the same.
+    std::vector<std::string> comments_;
     std::int32_t added_ = 0;
     // The view's handle of each own node, by own number, once replayed.
     std::vector<TtreeNode> made_;

@@ -1,5 +1,7 @@
 #include "core/tree/customjukeboxlistviewer.h"
 
+#include "core/tree/treerecorder.h"
+
 #include "core/groupings/audiotagartist.h"
 #include "core/groupings/audiotaggenre.h"
 #include "support/generatedlibrary.h"
@@ -488,4 +490,34 @@ TEST(CustomJukeboxListViewer, AFillOnThreadsMakesTheTreeAndStepsOfOne)
             EXPECT_EQ(threaded, fill(1, showEmpty, static_cast<TtreeViewDisplayModes>(modes)));
             EXPECT_NE(threaded.find("Adding Artists 5"), std::string::npos);
         }
+}
+
+// A recorder's nodes mix with the view's: operations on both, and the steps among them, come out in order.
+TEST(TreeRecorder, ReplaysOperationsOnItsOwnAndTheViewsNodesWithTheSteps)
+{
+    TmemoryTree tree;
+    const TtreeNode root = tree.AddChild(TtreeNode{}, "[A]", nullptr, tnkNone);
+    TaudioTagList list;
+    TtreeRecorder recorder;
+    const TtreeNode artist = recorder.AddChild(root, "Abba", &list, tnkArtist);
+    EXPECT_GE(artist.Id, TtreeRecorder::kFirstOwn);
+    recorder.AddChild(artist, "Arrival", nullptr, tnkAlbum);
+    recorder.Step(1, 2, "first");
+    recorder.SetText(artist, "ABBA");
+    recorder.SetData(root, &list, tnkArtist);
+    const TtreeNode gone = recorder.AddChild(root, "Gone", nullptr, tnkNone);
+    recorder.AddChild(gone, "Child", nullptr, tnkNone);
+    recorder.DeleteChildren(gone);
+    recorder.Step(2, 2, "second");
+    EXPECT_TRUE(recorder.Resolve(artist).IsNull());
+    EXPECT_EQ(recorder.Resolve(root), root);
+
+    std::vector<std::string> steps;
+    recorder.Replay(tree, [&](int index, int count, const std::string& comment) {
+        steps.push_back(comment + " " + std::to_string(index) + "/" + std::to_string(count) + " " +
+                        std::to_string(tree.Children(root).size()));
+    });
+    EXPECT_EQ(tree.Dump(), "[A] {artist}\n  ABBA {artist}\n    Arrival\n  Gone\n");
+    EXPECT_EQ(steps, (std::vector<std::string>{"first 1/2 1", "second 2/2 2"}));
+    EXPECT_EQ(tree.At(recorder.Resolve(artist)).text, "ABBA");
 }
