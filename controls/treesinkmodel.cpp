@@ -81,6 +81,12 @@ void TtreeSinkModel::EndUpdate()
     }
 }
 
+void TtreeSinkModel::Reserve(std::size_t nodes, std::size_t textBytes)
+{
+    records_.reserve(records_.size() + nodes);
+    texts_.reserve(texts_.size() + textBytes);
+}
+
 void TtreeSinkModel::Clear()
 {
     generation_.Bump();

@@ -76,6 +76,7 @@ public:
     void SetText(TtreeNode node, std::string_view text) override;
     void SetData(TtreeNode node, TaudioTagList* data, TtreeNodeKind kind) override;
     void DeleteChildren(TtreeNode node) override;
+    void Reserve(std::size_t nodes, std::size_t textBytes) override;
     int UpdateCount() const { return updateCount_; }
 
     // Node queries; a null or void node answers empty values (the null parent reads as the top level where

@@ -425,11 +425,13 @@ int CompareText(std::string_view a, std::string_view b)
 
 std::vector<std::uint32_t> TextOrderRanks(const std::vector<std::string_view>& texts)
 {
+    // Folding is cheap: every text gets its key, no search for repeats. It needs no collator, so no lock:
+    // lists on several threads (a tree's, the groupings' indexer) rank themselves at once.
+    if (!Collator().Collates())
+        return RankFolded(texts);
     return Collator().With([&texts](const QCollator* collator) {
-        if (!collator) {
-            // Folding is cheap: every text gets its key, no search for repeats.
+        if (!collator)
             return RankFolded(texts);
-        }
         // One collation key per distinct text: song lists repeat their artists, albums and genres many
         // times. The repeats are found through an open table of distinct numbers (plus one, 0 is free),
         // at most half full, which needs no allocation per text.

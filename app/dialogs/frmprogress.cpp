@@ -121,12 +121,36 @@ void TfrmProgress::ListProcess(std::uint32_t index, std::uint32_t count)
 
 bool TfrmProgress::StepDue(std::uint32_t index, std::uint32_t count)
 {
-    const std::chrono::steady_clock::time_point now = Now ? Now() : std::chrono::steady_clock::time_point{};
-    if (stepShown_ && index < count && now - lastStep_ < kStepInterval)
+    const bool between = stepShown_ && index < count;
+    if (between && unchecked_ > 0) {
+        --unchecked_;
+        ++sinceShown_;
         return false;
+    }
+    const std::chrono::steady_clock::time_point now = Now ? Now() : std::chrono::steady_clock::time_point{};
+    if (between && now - lastStep_ < kStepInterval) {
+        ++sinceShown_;
+        unchecked_ = UncheckedSteps(now - lastStep_);
+        return false;
+    }
     stepShown_ = true;
     lastStep_ = now;
+    sinceShown_ = 0;
+    unchecked_ = 0;
     return true;
+}
+
+// A load tells of every song, a million in a second or two: the clock is read again only about halfway to
+// the time the steps so far say the next step is due, and at least every kMostUnchecked steps.
+std::uint32_t TfrmProgress::UncheckedSteps(std::chrono::steady_clock::duration elapsed) const
+{
+    if (elapsed <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(kStepInterval) - elapsed;
+    const double due = static_cast<double>(sinceShown_) * static_cast<double>(left.count()) /
+                       static_cast<double>(elapsed.count());
+    return static_cast<std::uint32_t>(std::clamp(due / 2, 0.0, static_cast<double>(kMostUnchecked)));
 }
 
 void TfrmProgress::ListProcessFinished()

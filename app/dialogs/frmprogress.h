@@ -52,9 +52,11 @@ public:
     void ListProcessFinished();
 
     // True for the first step after the window was shown, the last step (index at count) and otherwise
-    // once kStepInterval has passed since the last step shown: a few dozen updates a second at most.
+    // once kStepInterval has passed since the last step shown: a few dozen updates a second at most. Steps
+    // coming fast are not all timed: one may show up to kMostUnchecked steps late.
     bool StepDue(std::uint32_t index, std::uint32_t count);
     static constexpr std::chrono::milliseconds kStepInterval{40};
+    static constexpr std::uint32_t kMostUnchecked = 64;
 
     // Runs the pending window messages; replaceable so that tests can watch the steps.
     std::function<void()> ProcessMessages;
@@ -70,6 +72,8 @@ protected:
 
 private:
     void ShowBar();
+    // How many steps pass before the clock is read again, from the steps since the last shown.
+    std::uint32_t UncheckedSteps(std::chrono::steady_clock::duration elapsed) const;
 
     TbusyGuard* busyGuard_ = nullptr; // link
     std::unique_ptr<TbusyGuard::TScope> busy_;
@@ -77,6 +81,8 @@ private:
     int maximum_ = 100;
     bool stepShown_ = false;
     std::chrono::steady_clock::time_point lastStep_;
+    std::uint32_t sinceShown_ = 0;
+    std::uint32_t unchecked_ = 0;
     QGroupBox* gbProgress;
     QProgressBar* pgbProgress;
 };

@@ -8,11 +8,20 @@
 #include "platform/scopeguard.h"
 #include "platform/textcompare.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr TtreeViewDisplayModes kIndexModes = dmArtists | dmTitles | dmAlbums;
+
+const std::string kAddingArtists = "Adding Artists";
+const std::string kAddingPlaylists = "Adding Playlists";
+const std::string kAddingGenres = "Adding Genres";
 
 bool AnyOf(TtreeViewDisplayModes modes, TtreeViewDisplayModes of)
 {
@@ -90,30 +99,122 @@ void TcustomJukeboxListViewer::BuildTree(const TaudioTagArtistList* artists,
     if (modes == 0)
         return;
 
-    if (artists) {
-        const std::vector<TaudioTagArtistList::IndexEntry>& index = artists->IndexNames();
-        const int count = static_cast<int>(index.size());
-        const TtreeViewDisplayModes artistModes = Without(modes, dmTitles);
-        for (int i = 0; i < count; ++i) {
-            const TaudioTagArtistList::IndexEntry& entry = index[static_cast<std::size_t>(i)];
-            AddArtist(entry.name, artistModes, entry.artist, view);
-            DoProcess(i + 1, count, "Adding Artists");
-        }
-    }
-
+    // The parts are recorded first (a large library's on several threads), then made in the view in
+    // order, with the progress steps among them: the library is read while no window message runs.
+    std::vector<Tpart> parts;
+    const int rootMaker = PlanArtists(artists, modes, parts);
     if (alphaList && Has(modes, dmTitles) && showEmptyAlphas_) {
-        const int count = alphaList->GetCount();
-        for (int i = 0; i < count; ++i) {
-            if (TaudioTagArtist* group = alphaList->GetArtist(i))
-                AddArtist(group->Title(), dmTitles, group, view);
-            DoProcess(i + 1, count, "Adding Artists");
-        }
+        parts.emplace_back([this, alphaList](TtreeRecorder& out) {
+            const int count = alphaList->GetCount();
+            for (int i = 0; i < count; ++i) {
+                if (TaudioTagArtist* group = alphaList->GetArtist(i))
+                    AddArtist(group->Title(), dmTitles, group, out);
+                out.Step(i + 1, count, kAddingArtists);
+            }
+        });
     }
-
     if (Has(modes, dmPlaylists))
-        AddPlaylists(view);
+        parts.emplace_back([this](TtreeRecorder& out) { AddPlaylists(out); });
     if (Has(modes, dmGenres))
-        AddGenres(view);
+        PlanGenres(parts);
+
+    RecordParts(parts, artists == alphaList ? 1 : FillThreads());
+    const StepFunction step = [this](int index, int count, const std::string& comment) {
+        DoProcess(index, count, comment);
+    };
+    std::size_t nodes = 0;
+    std::size_t textBytes = 0;
+    for (const Tpart& part : parts) {
+        nodes += part.recorder.NodeCount();
+        textBytes += part.recorder.TextBytes();
+    }
+    view.Reserve(nodes, textBytes);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].recorder.Replay(view, step);
+        // Roots made while the artists were recorded were the recorder's nodes.
+        if (static_cast<int>(i) == rootMaker)
+            for (TtreeNode& root : roots_)
+                root = parts[i].recorder.Resolve(root);
+    }
+}
+
+int TcustomJukeboxListViewer::PlanArtists(const TaudioTagArtistList* artists, TtreeViewDisplayModes modes,
+                                          std::vector<Tpart>& parts)
+{
+    if (!artists)
+        return -1;
+    const std::vector<TaudioTagArtistList::IndexEntry>& index = artists->IndexNames();
+    const int count = static_cast<int>(index.size());
+    const TtreeViewDisplayModes artistModes = Without(modes, dmTitles);
+    const auto range = [this, entries = index.data(), count, artistModes](int from, int to) {
+        return [this, entries, count, artistModes, from, to](TtreeRecorder& out) {
+            for (int i = from; i < to; ++i) {
+                const TaudioTagArtistList::IndexEntry& entry = entries[i];
+                AddArtist(entry.name, artistModes, entry.artist, out);
+                out.Step(i + 1, count, kAddingArtists);
+            }
+        };
+    };
+    // Split only where the pieces touch nothing in common: every root made already, and no artist under two
+    // names (an artist's albums sort themselves when first read).
+    std::size_t pieces = static_cast<std::size_t>(count) / kArtistsAPiece;
+    if (pieces > 1 && showEmptyAlphas_) {
+        std::vector<const TaudioTagArtist*> artistsSeen;
+        artistsSeen.reserve(index.size());
+        for (const TaudioTagArtistList::IndexEntry& entry : index)
+            if (entry.artist)
+                artistsSeen.push_back(entry.artist);
+        std::sort(artistsSeen.begin(), artistsSeen.end());
+        if (std::adjacent_find(artistsSeen.begin(), artistsSeen.end()) != artistsSeen.end())
+            pieces = 1;
+    } else {
+        pieces = 1;
+    }
+    for (std::size_t p = 0; p < pieces; ++p)
+        parts.emplace_back(range(static_cast<int>(p * static_cast<std::size_t>(count) / pieces),
+                                 static_cast<int>((p + 1) * static_cast<std::size_t>(count) / pieces)));
+    return pieces == 1 ? static_cast<int>(parts.size()) - 1 : -1;
+}
+
+void TcustomJukeboxListViewer::RecordParts(std::vector<Tpart>& parts, int threads)
+{
+    if (parts.empty())
+        return;
+    const std::size_t helpers =
+        std::min(static_cast<std::size_t>(std::max(threads, 1) - 1), parts.size() - 1);
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failed;
+    std::mutex failing;
+    const auto work = [&parts, &next, &failed, &failing] {
+        for (std::size_t i; (i = next.fetch_add(1)) < parts.size();) {
+            try {
+                parts[i].record(parts[i].recorder);
+            } catch (...) {
+                const std::lock_guard lock(failing);
+                if (!failed)
+                    failed = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> threadsRunning;
+        threadsRunning.reserve(helpers);
+        for (std::size_t t = 0; t < helpers; ++t)
+            threadsRunning.emplace_back(work);
+        work();
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+int TcustomJukeboxListViewer::FillThreads() const
+{
+    if (fillThreads_ > 0)
+        return fillThreads_;
+    const TcustomJukeboxList* library = JukeboxList();
+    if (!library || library->GlobalList().GetCount() < kThreadedFrom)
+        return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 void TcustomJukeboxListViewer::CreateRootNodes(TtreeViewDisplayModes modes, TtreeSink& view)
@@ -180,7 +281,7 @@ void TcustomJukeboxListViewer::AddArtist(std::string_view name, TtreeViewDisplay
     }
 }
 
-void TcustomJukeboxListViewer::AddPlaylists(TtreeSink& view)
+void TcustomJukeboxListViewer::AddPlaylists(TtreeRecorder& out)
 {
     TcustomJukeboxList* library = JukeboxList();
     const TtreeNode root = roots_[kPlaylistsRoot];
@@ -189,46 +290,51 @@ void TcustomJukeboxListViewer::AddPlaylists(TtreeSink& view)
     const TaudioTagPlaylistList& playlists = library->Playlists();
     const int count = playlists.GetCount();
     for (int i = 0; i < count; ++i) {
-        AddListTreeNode(playlists.GetItem(i), view, root);
-        DoProcess(i + 1, count, "Adding Playlists");
+        AddListTreeNode(playlists.GetItem(i), out, root);
+        out.Step(i + 1, count, kAddingPlaylists);
     }
 }
 
-void TcustomJukeboxListViewer::AddGenres(TtreeSink& view)
+void TcustomJukeboxListViewer::PlanGenres(std::vector<Tpart>& parts)
 {
     TcustomJukeboxList* library = JukeboxList();
     const TtreeNode root = roots_[kGenresRoot];
     if (!library || !root)
         return;
+    // The genres are looked up here, once: a list sorts itself when first read, so not on two threads.
     const TaudioTagGenreList& genres = library->Genres();
     const bool useArtists = genres.UseArtists();
     const bool useAlbums = genres.UseAlbums();
-    const auto addGenre = [&](TaudioTagGenre* genre) {
-        const TtreeNode node = AddListTreeNode(genre, view, root);
+    const auto addGenre = [root, useArtists, useAlbums](TaudioTagGenre* genre, TtreeRecorder& out) {
+        const TtreeNode node = AddListTreeNode(genre, out, root);
         if (!useArtists || !node)
             return;
         for (const TaudioTagArtistList::IndexEntry& entry : genre->Artists().IndexNames()) {
             if (!entry.artist)
                 continue;
-            const TtreeNode artistNode = entry.artist->AddTreeNode(view, node, useAlbums);
+            const TtreeNode artistNode = entry.artist->AddTreeNode(out, node, useAlbums);
             if (artistNode)
-                view.SetText(artistNode, entry.name);
+                out.SetText(artistNode, entry.name);
         }
     };
 
+    // Each genre is a part of its own; those of the undefined genre go last.
     std::vector<TaudioTagGenre*> undefined;
     const int count = genres.GetCount();
     for (int i = 0; i < count; ++i) {
-        if (TaudioTagGenre* genre = genres.GetGenre(i)) {
-            if (platform::SameText(genre->Genre(), kUndefinedGenre))
-                undefined.push_back(genre);
-            else
-                addGenre(genre);
+        TaudioTagGenre* genre = genres.GetGenre(i);
+        if (genre && platform::SameText(genre->Genre(), kUndefinedGenre)) {
+            undefined.push_back(genre);
+            genre = nullptr;
         }
-        DoProcess(i + 1, count, "Adding Genres");
+        parts.emplace_back([addGenre, genre, i, count](TtreeRecorder& out) {
+            if (genre)
+                addGenre(genre, out);
+            out.Step(i + 1, count, kAddingGenres);
+        });
     }
     for (TaudioTagGenre* genre : undefined)
-        addGenre(genre);
+        parts.emplace_back([addGenre, genre](TtreeRecorder& out) { addGenre(genre, out); });
 }
 
 TtreeNode TcustomJukeboxListViewer::GetAlphaNode(char ch) const
@@ -245,7 +351,10 @@ void TcustomJukeboxListViewer::RebuildPlaylists(TtreeSink& view)
     if (!root || &view != filled_)
         return;
     view.DeleteChildren(root);
-    AddPlaylists(view);
+    TtreeRecorder playlists;
+    AddPlaylists(playlists);
+    playlists.Replay(
+        view, [this](int index, int count, const std::string& comment) { DoProcess(index, count, comment); });
 }
 
 void TcustomJukeboxListViewer::ToggleDisplayMode(TtreeViewDisplayMode mode)

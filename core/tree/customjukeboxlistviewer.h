@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/jukebox/customjukeboxlist.h"
+#include "core/tree/treerecorder.h"
 #include "core/util/componentlink.h"
 #include "core/util/treesink.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TaudioTagArtist;
 class TaudioTagArtistList;
@@ -76,6 +78,12 @@ public:
     std::function<void(TcustomJukeboxListViewer* sender, int index, int count, const std::string& comment)>
         OnProcess;
 
+    // How many threads record a tree's parts: 0 (the default) for one on a small library and up to four on
+    // a large one; any other number is used as it is.
+    int FillThreadCount() const { return fillThreads_; }
+    void SetFillThreadCount(int value) { fillThreads_ = value; }
+    static constexpr int kThreadedFrom = 16384;
+
     // Builds the tree from the library's artists and title groups; without a library nothing happens.
     void FillTree(TtreeSink& view);
     void FillTree(TtreeSink& view, TtreeViewDisplayModes modes);
@@ -105,10 +113,28 @@ protected:
     // Places one entry of an artist-name index (or one title group, with only dmTitles).
     virtual void AddArtist(std::string_view name, TtreeViewDisplayModes modes, TaudioTagArtist* artist,
                            TtreeSink& view);
-    virtual void AddPlaylists(TtreeSink& view);
-    virtual void AddGenres(TtreeSink& view);
 
 private:
+    using StepFunction = TtreeRecorder::StepFunction;
+    // A part of a fill, recorded on any thread: parts touch no list in common.
+    struct Tpart
+    {
+        explicit Tpart(std::function<void(TtreeRecorder& out)> work) : record(std::move(work)) {}
+        std::function<void(TtreeRecorder& out)> record;
+        TtreeRecorder recorder;
+    };
+    // Index entries in a part of the artists, when they are split.
+    static constexpr std::size_t kArtistsAPiece = 2048;
+
+    // The parts of the artists' index; the number of the part that may make letter roots, -1 for none.
+    int PlanArtists(const TaudioTagArtistList* artists, TtreeViewDisplayModes modes,
+                    std::vector<Tpart>& parts);
+    void AddPlaylists(TtreeRecorder& out);
+    // A part for each genre, in the order the tree shows them.
+    void PlanGenres(std::vector<Tpart>& parts);
+    // Records every part, on threads threads counting this one; the first failure is thrown once all end.
+    static void RecordParts(std::vector<Tpart>& parts, int threads);
+    int FillThreads() const;
     TtreeNode AddRoot(int slot, TtreeSink& view);
     // The letter or digit slot of a name's first character; -1 for any other.
     static int AlphaSlot(char ch);
@@ -117,6 +143,7 @@ private:
     TcomponentLink<TcustomJukeboxList> jukeboxList_;
     TtreeViewDisplayModes displayMode_ = 0;
     bool showEmptyAlphas_ = true;
+    int fillThreads_ = 0;
     // The tree the root handles belong to; a link, compared only.
     const TtreeSink* filled_ = nullptr;
 };

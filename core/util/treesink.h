@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -50,4 +51,6 @@ public:
     virtual void SetData(TtreeNode node, TaudioTagList* data, TtreeNodeKind kind) = 0;
     // Removes the node's children and everything below them; the node itself stays.
     virtual void DeleteChildren(TtreeNode node) = 0;
+    // Room for that many more nodes with that many bytes of text, asked before a fill whose size is known.
+    virtual void Reserve(std::size_t /*nodes*/, std::size_t /*textBytes*/) {}
 };

@@ -112,3 +112,31 @@ TEST_F(ProgressWindow, AHeldCloseMayFreeTheWindow)
     EXPECT_EQ(progress, nullptr);
     EXPECT_FALSE(guard.Busy());
 }
+
+TEST_F(ProgressWindow, FastStepsReadTheClockRarelyAndShowOnTime)
+{
+    int clockReads = 0;
+    progress->Now = [&] {
+        ++clockReads;
+        return now;
+    };
+    progress->ListProcessStart("Loading...");
+    // A million songs in a second: a step due shows at most kMostUnchecked songs late.
+    constexpr std::uint32_t kSongs = 1000000;
+    std::chrono::steady_clock::time_point lastShown = now;
+    int shown = 0;
+    for (std::uint32_t i = 1; i <= kSongs; ++i) {
+        now += std::chrono::microseconds(1);
+        const int before = messageRuns;
+        progress->ListProcess(i, kSongs);
+        if (messageRuns == before)
+            continue;
+        ++shown;
+        EXPECT_LE(now - lastShown, TfrmProgress::kStepInterval + std::chrono::microseconds(64)) << i;
+        lastShown = now;
+    }
+    EXPECT_EQ(progress->ProgressBar()->value(), static_cast<int>(kSongs));
+    EXPECT_GE(shown, 24);
+    EXPECT_LE(shown, 27);
+    EXPECT_LT(clockReads, 50000);
+}

@@ -1,5 +1,7 @@
 #include "core/tree/customjukeboxlistviewer.h"
 
+#include "core/tree/treerecorder.h"
+
 #include "core/groupings/audiotagartist.h"
 #include "core/groupings/audiotaggenre.h"
 #include "support/generatedlibrary.h"
@@ -448,4 +450,74 @@ TEST(CustomJukeboxListViewer, EveryDisplayModeOnAGeneratedLibrary)
             }
             ASSERT_EQ(tree.UpdateLevel(), 0);
         }
+}
+
+// A large library's tree is recorded on several threads: the tree, the roots and the progress steps are
+// those of a fill on one thread, whether or not the letter roots are made on demand.
+TEST(CustomJukeboxListViewer, AFillOnThreadsMakesTheTreeAndStepsOfOne)
+{
+    TlibraryShape shape;
+    shape.Songs = 12000;
+    shape.Artists = 5000;
+    shape.Albums = 6000;
+    TgeneratedLibrary library(shape);
+    library.AddPlaylist("Mix", 10);
+    const auto fill = [&library](int threads, bool showEmpty, TtreeViewDisplayModes modes) {
+        TcustomJukeboxListViewer viewer;
+        viewer.SetJukeboxList(&library);
+        viewer.SetShowEmptyAlphas(showEmpty);
+        viewer.SetFillThreadCount(threads);
+        std::string steps;
+        viewer.OnProcess = [&steps](TcustomJukeboxListViewer*, int index, int count,
+                                    const std::string& what) {
+            steps += what + " " + std::to_string(index) + "/" + std::to_string(count) + "\n";
+        };
+        TmemoryTree tree;
+        viewer.FillTree(tree, modes);
+        std::string roots;
+        for (int slot = 0; slot < TcustomJukeboxListViewer::kRootCount; ++slot)
+            if (const TtreeNode root = viewer.RootNode(slot))
+                roots += std::to_string(slot) + "=" + tree.At(root).text + "\n";
+        return tree.Dump() + roots + steps;
+    };
+    // The threaded fill first, while the library's lists are still to sort themselves.
+    for (const bool showEmpty : {true, false})
+        for (const int modes :
+             {127, dmArtists | dmAlbums | dmGenres, dmAlbums | dmCompilations | dmPlaylists}) {
+            SCOPED_TRACE("modes " + std::to_string(modes) + (showEmpty ? " with" : " without") +
+                         " empty alphas");
+            const std::string threaded = fill(4, showEmpty, static_cast<TtreeViewDisplayModes>(modes));
+            EXPECT_EQ(threaded, fill(1, showEmpty, static_cast<TtreeViewDisplayModes>(modes)));
+            EXPECT_NE(threaded.find("Adding Artists 5"), std::string::npos);
+        }
+}
+
+// A recorder's nodes mix with the view's: operations on both, and the steps among them, come out in order.
+TEST(TreeRecorder, ReplaysOperationsOnItsOwnAndTheViewsNodesWithTheSteps)
+{
+    TmemoryTree tree;
+    const TtreeNode root = tree.AddChild(TtreeNode{}, "[A]", nullptr, tnkNone);
+    TaudioTagList list;
+    TtreeRecorder recorder;
+    const TtreeNode artist = recorder.AddChild(root, "Abba", &list, tnkArtist);
+    EXPECT_GE(artist.Id, TtreeRecorder::kFirstOwn);
+    recorder.AddChild(artist, "Arrival", nullptr, tnkAlbum);
+    recorder.Step(1, 2, "first");
+    recorder.SetText(artist, "ABBA");
+    recorder.SetData(root, &list, tnkArtist);
+    const TtreeNode gone = recorder.AddChild(root, "Gone", nullptr, tnkNone);
+    recorder.AddChild(gone, "Child", nullptr, tnkNone);
+    recorder.DeleteChildren(gone);
+    recorder.Step(2, 2, "second");
+    EXPECT_TRUE(recorder.Resolve(artist).IsNull());
+    EXPECT_EQ(recorder.Resolve(root), root);
+
+    std::vector<std::string> steps;
+    recorder.Replay(tree, [&](int index, int count, const std::string& comment) {
+        steps.push_back(comment + " " + std::to_string(index) + "/" + std::to_string(count) + " " +
+                        std::to_string(tree.Children(root).size()));
+    });
+    EXPECT_EQ(tree.Dump(), "[A] {artist}\n  ABBA {artist}\n    Arrival\n  Gone\n");
+    EXPECT_EQ(steps, (std::vector<std::string>{"first 1/2 1", "second 2/2 2"}));
+    EXPECT_EQ(tree.At(recorder.Resolve(artist)).text, "ABBA");
 }
