@@ -73,10 +73,13 @@ TEST(ShellExecute, ProgramIsSpawnedAsOurOwnChild)
 {
     TempDir dir;
     const std::string out = dir.File("out.txt");
-    const std::string script =
-        dir.Write("parent.sh", "#!/bin/sh\necho $PPID > \"" + out +
-                                   "\"\ngrep -E '^Sig(Blk|Ign)' /proc/$$/status >> \"" + out +
-                                   "\"\ntouch \"" + out + ".done\"\n");
+    // The shell reads its own masks with builtins alone: while it waits for a child (a grep) it blocks every
+    // signal itself.
+    const std::string script = dir.Write(
+        "parent.sh", "#!/bin/sh\necho $PPID > \"" + out +
+                         "\"\nwhile IFS= read -r line; do case \"$line\" in Sig[BI]*) echo \"$line\";; esac; "
+                         "done < /proc/$$/status >> \"" +
+                         out + "\"\ntouch \"" + out + ".done\"\n");
     ::chmod(script.c_str(), 0755);
     sigset_t usr1;
     ::sigemptyset(&usr1);
