@@ -67,7 +67,7 @@ public:
                 out[i] = nullptr;
             } else if (same[i] != i) {
                 out[i] = out[same[i]];
-                AddHolder(out[i]);
+                out[i]->holders.Add();
             }
         }
     }
@@ -75,16 +75,11 @@ public:
     {
         return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
     }
-    // A copy of a holder's value: the count cannot be at 0, so no lookup and no lock.
-    static void AddHolder(TsharedText::Entry* entry)
-    {
-        entry->holders.fetch_add(1, std::memory_order_relaxed);
-    }
     // Only the holder that brings the count to 0 takes the lock: the value is then its own to free, since
     // no lookup hands it out again.
     void Drop(TsharedText::Entry* entry)
     {
-        if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        if (!entry->holders.DropIsLast())
             return;
         {
             const std::lock_guard lock(mutex_);
@@ -105,11 +100,7 @@ private:
     {
         std::size_t at = Find(text, hash);
         if (TsharedText::Entry* found = slots_[at]) {
-            std::uint32_t holders = found->holders.load(std::memory_order_relaxed);
-            while (holders != 0 &&
-                   !found->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed))
-                ;
-            if (holders != 0)
+            if (found->holders.TakeUnlessGone())
                 return found;
             // Its last holder is letting it go and frees it: it leaves the table for a new copy.
             Erase(at);
@@ -120,7 +111,7 @@ private:
             Grow();
             at = Find(text, hash);
         }
-        auto* entry = new TsharedText::Entry{std::string(text), 1, hash};
+        auto* entry = new TsharedText::Entry{std::string(text), TholderCount(1), hash};
         slots_[at] = entry;
         ++used_;
         return entry;
@@ -180,7 +171,7 @@ const std::string TsharedText::kNone;
 TsharedText::TsharedText(std::string_view text)
 {
     if (!text.empty())
-        entry_ = ThePool().Take(text);
+        link_.Reset(ThePool().Take(text));
 }
 
 void TsharedText::MakeMany(const std::string_view* texts, TsharedText* out, std::size_t count)
@@ -193,48 +184,12 @@ void TsharedText::MakeMany(const std::string_view* texts, TsharedText* out, std:
         for (std::size_t i = 0; i < n; ++i)
             hashes[i] = Pool::Hash(texts[from + i]);
         ThePool().TakeMany(texts + from, hashes, entries, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            out[from + i].Release();
-            out[from + i].entry_ = entries[i];
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            out[from + i].link_.Reset(entries[i]);
     }
 }
 
-TsharedText::TsharedText(const TsharedText& other) : entry_(other.entry_)
+void TsharedText::Drop(Entry* entry)
 {
-    if (entry_)
-        Pool::AddHolder(entry_);
-}
-
-TsharedText& TsharedText::operator=(const TsharedText& other)
-{
-    if (entry_ != other.entry_) {
-        if (other.entry_)
-            Pool::AddHolder(other.entry_);
-        Release();
-        entry_ = other.entry_;
-    }
-    return *this;
-}
-
-TsharedText& TsharedText::operator=(TsharedText&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        entry_ = other.entry_;
-        other.entry_ = nullptr;
-    }
-    return *this;
-}
-
-TsharedText::~TsharedText()
-{
-    Release();
-}
-
-void TsharedText::Release()
-{
-    if (entry_)
-        ThePool().Drop(entry_);
-    entry_ = nullptr;
+    ThePool().Drop(entry);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "core/songs/countedlink.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,34 +14,30 @@ class TsharedText
 public:
     TsharedText() = default;
     explicit TsharedText(std::string_view text);
-    TsharedText(const TsharedText& other);
-    TsharedText(TsharedText&& other) noexcept : entry_(other.entry_) { other.entry_ = nullptr; }
-    TsharedText& operator=(const TsharedText& other);
-    TsharedText& operator=(TsharedText&& other) noexcept;
-    ~TsharedText();
 
-    const std::string& Get() const { return entry_ ? entry_->text : kNone; }
-    bool Empty() const { return entry_ == nullptr; }
+    const std::string& Get() const { return link_.Get() ? link_.Get()->text : kNone; }
+    bool Empty() const { return link_.Get() == nullptr; }
     // Makes texts[i] into out[i] for every i < count under one lock, asking memory for each value's slot
     // and record a batch ahead: a large library's load meets another folder at almost every song.
     static void MakeMany(const std::string_view* texts, TsharedText* out, std::size_t count);
 
     // Equal texts share their copy, so equality is a pointer comparison.
-    bool operator==(const TsharedText& other) const { return entry_ == other.entry_; }
+    bool operator==(const TsharedText& other) const { return link_.Get() == other.link_.Get(); }
 
     // The one copy of a value, its number of holders and its hash (the pool's, read inline). 40 bytes.
     struct Entry
     {
         std::string text;
-        // Counted without the pool's lock; once it falls to 0 the value is never handed out again.
-        std::atomic<std::uint32_t> holders = 0;
+        TholderCount holders;
         std::uint32_t hash = 0;
     };
 
 private:
+    friend class TcountedLink<Entry, TsharedText>;
     static const std::string kNone;
 
-    void Release();
+    // Lets go of one holder of entry, freeing it with its last.
+    static void Drop(Entry* entry);
 
-    Entry* entry_ = nullptr;
+    TcountedLink<Entry, TsharedText> link_;
 };

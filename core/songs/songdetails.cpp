@@ -31,29 +31,20 @@ public:
         const std::size_t hash = HashOf(values);
         const std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(Key{&values, hash}); found != entries_.end()) {
-            std::uint32_t holders = (*found)->holders.load(std::memory_order_relaxed);
-            while (holders != 0 &&
-                   !(*found)->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed))
-                ;
-            if (holders != 0)
+            if ((*found)->holders.TakeUnlessGone())
                 return *found;
             // Its last holder is letting it go and frees it: it leaves the set for a new copy.
             entries_.erase(found);
         }
-        auto* entry = new TsongDetails::Entry{std::move(values), 1, hash};
+        auto* entry = new TsongDetails::Entry{std::move(values), TholderCount(1), hash};
         entries_.insert(entry);
         return entry;
-    }
-    // Copies of a holder's set: the count cannot be at 0, so no lookup and no lock.
-    static void AddHolder(TsongDetails::Entry* entry, std::uint32_t count = 1)
-    {
-        entry->holders.fetch_add(count, std::memory_order_relaxed);
     }
     // Only the holder that brings the count to 0 takes the lock: the set is then its own to free, since no
     // lookup hands it out again.
     void Drop(TsongDetails::Entry* entry)
     {
-        if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        if (!entry->holders.DropIsLast())
             return;
         {
             const std::lock_guard lock(mutex_);
@@ -99,53 +90,20 @@ const TsongDetails::Values TsongDetails::kNone;
 TsongDetails::TsongDetails(Values values)
 {
     if (!(values == kNone))
-        entry_ = ThePool().Take(std::move(values));
-}
-
-TsongDetails::TsongDetails(const TsongDetails& other) : entry_(other.entry_)
-{
-    if (entry_)
-        Pool::AddHolder(entry_);
+        link_.Reset(ThePool().Take(std::move(values)));
 }
 
 void TsongDetails::ShareWith(TsongDetails* const* targets, std::size_t count) const
 {
-    if (!entry_ || count == 0)
+    Entry* const entry = link_.Get();
+    if (!entry || count == 0)
         return;
-    Pool::AddHolder(entry_, static_cast<std::uint32_t>(count));
+    entry->holders.Add(static_cast<std::uint32_t>(count));
     for (std::size_t i = 0; i < count; ++i)
-        targets[i]->entry_ = entry_;
+        targets[i]->link_.Reset(entry);
 }
 
-TsongDetails& TsongDetails::operator=(const TsongDetails& other)
+void TsongDetails::Drop(Entry* entry)
 {
-    if (entry_ != other.entry_) {
-        if (other.entry_)
-            Pool::AddHolder(other.entry_);
-        Release();
-        entry_ = other.entry_;
-    }
-    return *this;
-}
-
-TsongDetails& TsongDetails::operator=(TsongDetails&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        entry_ = other.entry_;
-        other.entry_ = nullptr;
-    }
-    return *this;
-}
-
-TsongDetails::~TsongDetails()
-{
-    Release();
-}
-
-void TsongDetails::Release()
-{
-    if (entry_)
-        ThePool().Drop(entry_);
-    entry_ = nullptr;
+    ThePool().Drop(entry);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/songs/countedlink.h"
 #include "core/songs/sharedtext.h"
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 // The values the songs of an album mostly hold alike (year, genre, tag type, sample rate, channels, media
@@ -27,31 +28,27 @@ public:
 
     TsongDetails() = default;
     explicit TsongDetails(Values values);
-    TsongDetails(const TsongDetails& other);
-    TsongDetails(TsongDetails&& other) noexcept : entry_(other.entry_) { other.entry_ = nullptr; }
-    TsongDetails& operator=(const TsongDetails& other);
-    TsongDetails& operator=(TsongDetails&& other) noexcept;
-    ~TsongDetails();
 
-    const Values& Get() const { return entry_ ? entry_->values : kNone; }
+    const Values& Get() const { return link_.Get() ? link_.Get()->values : kNone; }
     // Makes every one of targets (holding no set) a copy of this one, counted at once.
     void ShareWith(TsongDetails* const* targets, std::size_t count) const;
 
     // Equal sets share their copy, so equality is a pointer comparison.
-    bool operator==(const TsongDetails& other) const { return entry_ == other.entry_; }
+    bool operator==(const TsongDetails& other) const { return link_.Get() == other.link_.Get(); }
 
     struct Entry
     {
         Values values;
-        // Counted without the pool's lock; once it falls to 0 the set is never handed out again.
-        std::atomic<std::uint32_t> holders = 0;
+        TholderCount holders;
         std::size_t hash = 0;
     };
 
 private:
+    friend class TcountedLink<Entry, TsongDetails>;
     static const Values kNone;
 
-    void Release();
+    // Lets go of one holder of entry, freeing it with its last.
+    static void Drop(Entry* entry);
 
-    Entry* entry_ = nullptr; // null: every value at its default
+    TcountedLink<Entry, TsongDetails> link_; // null: every value at its default
 };
