@@ -19,6 +19,7 @@ public:
     // The artist of the album's songs; kCompilationsArtist once two artists meet.
     const std::string& AlbumArtist() const { return albumArtist_.Get(); }
     void SetAlbumArtist(std::string value) { albumArtist_ = TsharedText(value); }
+    void SetAlbumArtist(const TsharedText& value) { albumArtist_ = value; }
     bool SortByTrack() const { return sortByTrack_; }
     // Stores the flag and sorts by track (true) or artist (false).
     void SetSortByTrack(bool value);

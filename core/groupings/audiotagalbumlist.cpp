@@ -349,8 +349,9 @@ TaudioTagList* TaudioTagAlbumList::AddTag(TaudioTag* tag)
     if (!target) {
         auto album = std::make_unique<TaudioTagAlbum>();
         album->BeginUpdate(); // closed by DoChange
-        album->SetTitle(tag->Album());
-        album->SetAlbumArtist(tag->Artist());
+        // The song's own shared texts: no lookup, which would wait for the texts' lock while a load reads.
+        album->SetTitle(tag->SharedAlbum());
+        album->SetAlbumArtist(tag->SharedArtist());
         album->Add(tag);
         album->SetSortType(tstTrack);
         album->SetSorted(true);

@@ -17,6 +17,7 @@ public:
 
     const std::string& Name() const { return Title(); }
     void SetName(std::string name) { SetTitle(std::move(name)); }
+    void SetName(const TsharedText& name) { SetTitle(name); }
     TaudioTagAlbumList& Albums() { return albums_; }
     const TaudioTagAlbumList& Albums() const { return albums_; }
     TtreeNodeKind Kind() const override { return tnkArtist; }

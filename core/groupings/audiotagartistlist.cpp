@@ -123,12 +123,21 @@ void TaudioTagArtistList::AddTag(TaudioTag* tag)
         auto artist = std::make_unique<TaudioTagArtist>();
         artist->BeginUpdate(); // closed by BuildIndex
         artist->Add(tag);
-        artist->SetName(*key);
+        // The song's own shared name where it is the key: no lookup, which would wait for the texts' lock
+        // while a load reads.
+        const bool own = key == &tag->SharedArtist().Get() && !tag->SharedArtist().Empty();
+        if (own)
+            artist->SetName(tag->SharedArtist());
+        else
+            artist->SetName(*key);
         found = artist.get();
         const bool tableCurrent = byText_ && byTextGeneration_ == Generation();
         AddCreatedGrouped(std::move(artist));
         if (tableCurrent) {
-            byText_->Add(text, found, *key, Holding(text, *key));
+            if (own)
+                byText_->Add(text, found, tag->SharedArtist());
+            else
+                byText_->Add(text, found, *key, Holding(text, *key));
             byTextGeneration_ = Generation();
         }
     }

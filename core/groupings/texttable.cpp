@@ -23,6 +23,19 @@ void TtextTable::Add(std::uintptr_t text, TaudioTagList* list, const std::string
             return;
         held_.push_back(std::move(held));
     }
+    File(text, list);
+}
+
+void TtextTable::Add(std::uintptr_t text, TaudioTagList* list, const TsharedText& name)
+{
+    if (reinterpret_cast<std::uintptr_t>(&name.Get()) != text)
+        return;
+    held_.push_back(name);
+    File(text, list);
+}
+
+void TtextTable::File(std::uintptr_t text, TaudioTagList* list)
+{
     if ((used_ + 1) * 2 > slots_.size())
         Grow();
     Place(Slot{text, list});

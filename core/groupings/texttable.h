@@ -33,6 +33,8 @@ public:
         Hold,
     };
     void Add(std::uintptr_t text, TaudioTagList* list, const std::string& name, Tholding holding);
+    // Files the list for the text of a shared copy held already, which the table holds too.
+    void Add(std::uintptr_t text, TaudioTagList* list, const TsharedText& name);
     void Clear();
     bool Empty() const { return used_ == 0; }
 
@@ -44,6 +46,7 @@ private:
     };
     std::size_t Home(std::uintptr_t text) const;
     void Place(const Slot& slot);
+    void File(std::uintptr_t text, TaudioTagList* list);
     void Grow();
 
     std::vector<Slot> slots_;

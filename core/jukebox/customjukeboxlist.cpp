@@ -1,6 +1,7 @@
 #include "core/jukebox/customjukeboxlist.h"
 
 #include "core/jukebox/customjukeboxlistevents.h"
+#include "core/jukebox/groupingprefiler.h"
 #include "core/jukebox/songsearchindex.h"
 #include "core/util/orvanexutils.h"
 #include "platform/filesystem.h"
@@ -14,11 +15,14 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
 constexpr const char* kGlobalFile = "jukebox.dat";
 constexpr const char* kPlaylistsFile = "playlists.dat";
+// The songs the groupings look up ahead at a time.
+constexpr std::size_t kStretch = 64;
 
 } // namespace
 
@@ -56,6 +60,7 @@ TcustomJukeboxList::TcustomJukeboxList()
 
 TcustomJukeboxList::~TcustomJukeboxList()
 {
+    prefiler_.reset();
     songSearch_.reset();
     alive_.reset();
     globalList_->OnChange = nullptr;
@@ -133,6 +138,12 @@ void TcustomJukeboxList::RethrowHeldError()
 
 void TcustomJukeboxList::GlobalListChanging()
 {
+    // A change while the load files its songs on the prefiler's thread: it stops before any song goes, and
+    // the groupings are made again from the start.
+    if (prefiler_) {
+        prefiler_.reset();
+        prefiled_.reset();
+    }
     // Also within a change: a search during its progress may have made one that links songs about to go.
     songSearch_.reset();
     if (globalChanging_)
@@ -158,59 +169,52 @@ void TcustomJukeboxList::GlobalListChanged()
     DoGlobalListChange();
 }
 
-void TcustomJukeboxList::FillGroupings()
+void TcustomJukeboxList::OpenGroupings(std::size_t songs)
 {
-    TaudioTagList& global = *globalList_;
-    global.DoListProcessStart("Processing Tag Information");
-    artists_->BeginUpdate();
-    albums_->BeginUpdate();
-    alphaList_->BeginUpdate();
-    genres_->BeginUpdate();
+    if (!groupingsOpen_) {
+        artists_->BeginUpdate();
+        albums_->BeginUpdate();
+        alphaList_->BeginUpdate();
+        genres_->BeginUpdate();
+        groupingsOpen_ = true;
+    }
     // The genres link albums of the album grouping: they let go first.
     genres_->Clear();
     artists_->Clear();
     albums_->Clear();
     alphaList_->Clear();
-
-    const int count = global.Count();
-    const auto last = static_cast<std::uint32_t>(count > 0 ? count - 1 : 0);
     if (loadGenres_)
-        genres_->Reserve(static_cast<std::size_t>(count));
+        genres_->Reserve(songs);
+}
+
+void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing)
+{
     // The groupings look a stretch of songs up ahead, then file them one by one: in a large library each
     // song goes somewhere far from the one before, and the lookups of a stretch wait for memory together.
-    constexpr int kStretch = 64;
-    const std::string* lastAlbum = nullptr;
-    const std::string* lastArtist = nullptr;
-    for (int from = 0; from < count; from += kStretch) {
-        const int to = std::min(count, from + kStretch);
-        // Read again for every stretch: the progress notices may run the event loop.
-        if (from < global.Count()) {
-            // A song of the album and artist of the song before it mostly goes where that one went, which
-            // is at hand (songs scanned folder by folder mostly do): only the others are looked up ahead.
-            std::array<const TaudioTag*, kStretch> ahead{};
-            std::size_t n = 0;
-            for (int i = from; i < std::min(to, global.Count()); ++i) {
-                const TaudioTag* tag = global.GetItem(i);
-                if (!tag)
-                    continue;
-                const std::string* album = &tag->Album();
-                const std::string* artist = &tag->Artist();
-                if (album != lastAlbum || artist != lastArtist)
-                    ahead[n++] = tag;
-                lastAlbum = album;
-                lastArtist = artist;
-            }
-            for (int step = 0; step < TaudioTagAlbumList::kLookAheadSteps; ++step)
-                for (std::size_t i = 0; i < n; ++i) {
-                    albums_->LookAhead(ahead[i], step);
-                    artists_->LookAhead(ahead[i], step);
-                }
-            if (loadGenres_ && n > 0)
-                genres_->LookAhead(ahead.data(), n);
+    for (std::size_t from = 0; from < count; from += kStretch) {
+        const std::size_t to = std::min(count, from + kStretch);
+        // A song of the album and artist of the song before it mostly goes where that one went, which is at
+        // hand (songs scanned folder by folder mostly do): only the others are looked up ahead.
+        std::array<const TaudioTag*, kStretch> ahead{};
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const TaudioTag* tag = songs[i];
+            const std::string* album = &tag->Album();
+            const std::string* artist = &tag->Artist();
+            if (album != filing.lastAlbum || artist != filing.lastArtist)
+                ahead[n++] = tag;
+            filing.lastAlbum = album;
+            filing.lastArtist = artist;
         }
-        for (int i = from; i < to; ++i) {
-            TaudioTag* tag = global.GetItem(i);
-            global.DoListProcess(static_cast<std::uint32_t>(i), last, nullptr);
+        for (int step = 0; step < TaudioTagAlbumList::kLookAheadSteps; ++step)
+            for (std::size_t i = 0; i < n; ++i) {
+                albums_->LookAhead(ahead[i], step);
+                artists_->LookAhead(ahead[i], step);
+            }
+        if (loadGenres_ && n > 0)
+            genres_->LookAhead(ahead.data(), n);
+        for (std::size_t i = from; i < to; ++i) {
+            TaudioTag* tag = songs[i];
             TaudioTagList* album = albums_->AddTag(tag);
             artists_->AddTag(tag);
             alphaList_->AddTag(tag);
@@ -218,6 +222,78 @@ void TcustomJukeboxList::FillGroupings()
                 genres_->AddTag(tag, album);
         }
     }
+}
+
+void TcustomJukeboxList::Prefile(TaudioTag* const* songs, std::size_t count, std::size_t expected)
+{
+    // Only a help to the load: out of threads or memory, the songs are filed after it, as a small library's
+    // are.
+    try {
+        if (!prefiler_) {
+            // Decided on the first songs, once a load.
+            if (prefileDecided_)
+                return;
+            prefileDecided_ = true;
+            if (expected < prefileFrom_)
+                return;
+            OpenGroupings(expected);
+            prefiler_ = std::make_unique<TgroupingPrefiler>(
+                [this, filing = Tfiling{}](TaudioTag* const* taken, std::size_t n) mutable {
+                    FileSongs(taken, n, filing);
+                });
+        }
+        prefiler_->Add(songs, count);
+    } catch (const std::exception&) {
+        prefiler_.reset();
+    }
+}
+
+void TcustomJukeboxList::FinishPrefiling() noexcept
+{
+    prefileDecided_ = false;
+    if (!prefiler_)
+        return;
+    if (prefiler_->Finish())
+        prefiled_ = Tprefiled{prefiler_->Given(), prefiler_->Mark()};
+    else
+        prefiled_.reset();
+    prefiler_.reset();
+}
+
+std::size_t TcustomJukeboxList::TakePrefiled()
+{
+    const std::optional<Tprefiled> prefiled = std::exchange(prefiled_, std::nullopt);
+    const std::vector<TaudioTag*>& songs = globalList_->Items();
+    if (!prefiled || !groupingsOpen_ || prefiled->songs > songs.size() ||
+        TgroupingPrefiler::Fingerprint(0, songs.data(), prefiled->songs) != prefiled->mark)
+        return 0;
+    return prefiled->songs;
+}
+
+void TcustomJukeboxList::FillGroupings()
+{
+    TaudioTagList& global = *globalList_;
+    global.DoListProcessStart("Processing Tag Information");
+    const int count = global.Count();
+    const auto last = static_cast<std::uint32_t>(count > 0 ? count - 1 : 0);
+    const std::size_t prefiled = TakePrefiled();
+    if (prefiled == 0)
+        OpenGroupings(static_cast<std::size_t>(count));
+    Tfiling filing;
+    constexpr int kProgressStretch = static_cast<int>(kStretch);
+    for (int from = static_cast<int>(prefiled); from < count; from += kProgressStretch) {
+        const int to = std::min(count, from + kProgressStretch);
+        for (int i = from; i < to; ++i)
+            global.DoListProcess(static_cast<std::uint32_t>(i), last, nullptr);
+        // Read after the progress notices, which may run the event loop.
+        std::array<TaudioTag*, kStretch> stretch{};
+        std::size_t n = 0;
+        for (int i = from; i < std::min(to, global.Count()); ++i)
+            if (TaudioTag* tag = global.GetItem(i))
+                stretch[n++] = tag;
+        FileSongs(stretch.data(), n, filing);
+    }
+    groupingsOpen_ = false;
     // The file-name index reads only the songs' names, which nothing below changes, and nothing below reads
     // it, runs the event loop or tells anyone outside: a large library's index is built on a thread of its
     // own while the groupings close.
@@ -356,14 +432,21 @@ bool TcustomJukeboxList::LoadGlobalList()
     cdRoots_.clear();
     global.BeginUpdate();
     bool read = false;
+    // A large library's songs are filed into the groupings on a thread of their own while the rest is read;
+    // the rebuild below files only what that did not.
+    const auto prefile = [this](TaudioTag* const* songs, std::size_t count, std::size_t expected) {
+        Prefile(songs, count, expected);
+    };
     try {
-        read = global.LoadFromFile(GetGlobalFileName(), false);
+        read = global.LoadFromFile(GetGlobalFileName(), false, {}, prefile);
         if (loadCDs_)
             LoadCDCatalogues();
     } catch (...) {
+        FinishPrefiling();
         global.EndUpdate();
         throw;
     }
+    FinishPrefiling();
     // The one change notification, so one rebuild, while the guard still holds back the automatic save.
     global.EndUpdate();
     return read;

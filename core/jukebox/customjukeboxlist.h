@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class TcustomJukebox;
 class TcustomJukeboxListEvents;
 class TIniFile;
 class TsongSearchIndex;
+class TgroupingPrefiler;
 
 // The music library: the global song list that owns every song, the groupings rebuilt from it after each of
 // its changes (albums, artists, title groups, genres, the file-name index), the saved playlists, the media
@@ -53,6 +55,11 @@ public:
     const TStrings& MediaFolders() const { return mediaFolders_; }
     TaudioTagGenreList& Genres() { return *genres_; }
     const TaudioTagGenreList& Genres() const { return *genres_; }
+
+    // From how many songs in jukebox.dat a load files them into the groupings on a thread of their own
+    // while it reads.
+    void SetPrefileFrom(std::size_t songs) { prefileFrom_ = songs; }
+    static constexpr std::size_t kPrefileFrom = 16384;
 
     // True while jukebox.dat or playlists.dat is being loaded.
     bool GlobalLoading() const { return globalLoading_; }
@@ -157,6 +164,29 @@ protected:
     void DoPlaylistListChange(TaudioTagList* list);
 
 private:
+    // What one run of filings carries from one stretch of songs to the next.
+    struct Tfiling
+    {
+        const std::string* lastAlbum = nullptr;
+        const std::string* lastArtist = nullptr;
+    };
+    struct Tprefiled
+    {
+        std::size_t songs = 0;
+        std::uint64_t mark = 0;
+    };
+
+    // Opens the groupings' updates (once until they close) and empties them.
+    void OpenGroupings(std::size_t songs);
+    // Files songs into every grouping, in order.
+    void FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing);
+    // Takes songs jukebox.dat's load has just added: a large library's go to the prefiler.
+    void Prefile(TaudioTag* const* songs, std::size_t count, std::size_t expected);
+    // Waits for the prefiler and keeps what it filed for FillGroupings.
+    void FinishPrefiling() noexcept;
+    // How many of the global list's first songs the groupings hold already: those the load filed while it
+    // read, when they are still the list's first, in the same order; otherwise none.
+    std::size_t TakePrefiled();
     void GlobalListChange();
     void PlaylistsChange();
     // Runs an automatic save; a failure is kept for the change handler to rethrow once the groupings and
@@ -190,4 +220,10 @@ private:
     int changeDepth_ = 0;
     bool globalChanging_ = false;
     mutable std::unique_ptr<TsongSearchIndex> songSearch_;
+    bool groupingsOpen_ = false;
+    bool prefileDecided_ = false;
+    std::size_t prefileFrom_ = kPrefileFrom;
+    std::optional<Tprefiled> prefiled_;
+    // Stopped first of all on destruction: it files into the groupings.
+    std::unique_ptr<TgroupingPrefiler> prefiler_;
 };

@@ -616,7 +616,8 @@ void TaudioTagList::SaveToStream(TstreamWriter& s) const
         WriteAudioTagComponent(s, *song);
 }
 
-bool TaudioTagList::LoadFromFile(const std::string& fileName, bool append, std::string_view driveRoot)
+bool TaudioTagList::LoadFromFile(const std::string& fileName, bool append, std::string_view driveRoot,
+                                 const TsongsRead& read)
 {
     platform::TUpdateGuard guard(*this);
     if (!append)
@@ -624,13 +625,13 @@ bool TaudioTagList::LoadFromFile(const std::string& fileName, bool append, std::
     bool result = false;
     if (FileExistsNoError(fileName)) {
         if (const std::unique_ptr<TstreamReader> stream = TstreamReader::OpenFile(fileName))
-            result = LoadFromStream(*stream, driveRoot);
+            result = LoadFromStream(*stream, driveRoot, read);
     }
     guard.End();
     return result;
 }
 
-bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view driveRoot)
+bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view driveRoot, const TsongsRead& read)
 {
     platform::TUpdateGuard guard(*this);
     DoListProcessStart("Loading...");
@@ -640,24 +641,30 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
     constexpr std::size_t kBatch = 64;
     std::vector<std::unique_ptr<TaudioTag>> batch;
     std::int32_t count = 0;
+    std::size_t expected = 0;
     std::int32_t added = 0;
     // The songs' shared texts are filed a batch at a time too.
     TsharedTextBatch texts;
     const auto addBatch = [&] {
         texts.File();
         std::array<TaudioTag*, kBatch> songs;
-        std::size_t read = 0;
+        std::size_t whole = 0;
         for (const std::unique_ptr<TaudioTag>& song : batch)
             if (song)
-                songs[read++] = song.get();
-        TaudioTag::SplitFilenames(songs.data(), read);
+                songs[whole++] = song.get();
+        TaudioTag::SplitFilenames(songs.data(), whole);
+        std::size_t listed = 0;
         for (std::unique_ptr<TaudioTag>& song : batch) {
             if (!song)
                 continue;
-            TaudioTag* listed = AddCreated(std::move(song));
-            DoListProcess(static_cast<std::uint32_t>(added++), static_cast<std::uint32_t>(count), listed);
+            TaudioTag* tag = AddCreated(std::move(song));
+            DoListProcess(static_cast<std::uint32_t>(added++), static_cast<std::uint32_t>(count), tag);
+            if (tag)
+                songs[listed++] = tag;
         }
         batch.clear();
+        if (read && listed > 0)
+            read(songs.data(), listed, expected);
     };
     try {
         char magic[4];
@@ -671,9 +678,9 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
             if (count < 0)
                 throw EReadError("Invalid song count in song list");
             // Room for what the stream can hold at most, not for what a damaged count claims.
-            items_.reserve(items_.size() +
-                           static_cast<std::size_t>(std::min<std::uint64_t>(
-                               static_cast<std::uint64_t>(count), stream.Remaining() / kMinSongStream)));
+            expected = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count),
+                                                                        stream.Remaining() / kMinSongStream));
+            items_.reserve(items_.size() + expected);
             batch.reserve(kBatch);
             for (std::int32_t k = 0; k < count; ++k) {
                 {

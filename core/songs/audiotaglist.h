@@ -85,6 +85,8 @@ public:
     void SetSortType(TaudioTagSortType value);
     const std::string& Title() const { return title_.Get(); }
     void SetTitle(std::string_view value) { title_ = TsharedText(value); }
+    // A text already shared is taken as it is, without looking its copy up.
+    void SetTitle(const TsharedText& value) { title_ = value; }
     // The title as the shared text it is kept in (a grouping's title is its songs' album, artist or genre).
     const TsharedText& SharedTitle() const { return title_; }
     std::int32_t ListProcessFactor() const { return listProcessFactor_; }
@@ -183,8 +185,12 @@ public:
     // the songs read before the damage. driveRoot: see ApplyDriveRoot.
     void SaveToFile(const std::string& fileName) const;
     void SaveToStream(TstreamWriter& stream) const;
-    bool LoadFromFile(const std::string& fileName, bool append, std::string_view driveRoot = {});
-    bool LoadFromStream(TstreamReader& stream, std::string_view driveRoot = {});
+    // Told of the songs a load has just added, a run at a time in the order they were added, with the
+    // number of songs the file says it holds (at most what its size leaves room for).
+    using TsongsRead = std::function<void(TaudioTag* const* songs, std::size_t count, std::size_t expected)>;
+    bool LoadFromFile(const std::string& fileName, bool append, std::string_view driveRoot = {},
+                      const TsongsRead& read = {});
+    bool LoadFromStream(TstreamReader& stream, std::string_view driveRoot = {}, const TsongsRead& read = {});
     // Lines end in lineEnd (the system's LF unless a reader wants others).
     void ExportM3U(const std::string& fileName, bool append, bool addDummy, bool extended,
                    std::string_view lineEnd = "\n");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -647,11 +648,10 @@ std::vector<std::string> Dump(const TaudioTagListList& set, const TaudioTagListL
 // A rebuild looks the songs up ahead in stretches; shuffled across several stretches, with titles in two
 // cases and in two folders, albums split between genres and untagged songs, it must group exactly as the
 // groupings filled song by song do.
-TEST(CustomJukeboxList, AShuffledLibraryGroupsAsFilledSongBySong)
+namespace {
+
+void AddShuffled(TaudioTagList& global, int count)
 {
-    TtestLibrary library;
-    TaudioTagList& global = library.GlobalList();
-    const int count = 300;
     global.BeginUpdate();
     for (int k = 0; k < count; ++k) {
         const int i = k * 7919 % count; // every song once, far from the one before
@@ -660,10 +660,30 @@ TEST(CustomJukeboxList, AShuffledLibraryGroupsAsFilledSongBySong)
             i % 50 == 0 ? "" : (album % 2 == 0 ? "Album " : "ALBUM ") + std::to_string(album % 9);
         AddSong(global, Song("/m/" + std::to_string(album % 17) + "/" + std::to_string(i) + ".mp3",
                              i % 61 == 0 ? "" : "Artist " + std::to_string(album % 7 + (i % 5 == 0 ? 1 : 0)),
-                             "t" + std::to_string(i), title,
-                             album % 4 == 0 && i % 3 == 0 ? "Jazz" : "Rock " + std::to_string(album % 3)));
+                             i % 43 == 0 ? "" : "t" + std::to_string(i), title,
+                             i % 37 == 0                    ? ""
+                             : album % 4 == 0 && i % 3 == 0 ? "Jazz"
+                                                            : "Rock " + std::to_string(album % 3)));
     }
     global.EndUpdate();
+}
+
+std::vector<std::string> DumpGroupings(const TcustomJukeboxList& library)
+{
+    std::vector<std::string> lines = Dump(library.Albums());
+    for (const std::vector<std::string>& more :
+         {Dump(library.Artists()), Dump(library.AlphaList()), Dump(library.Genres(), &library.Albums())})
+        lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+} // namespace
+
+TEST(CustomJukeboxList, AShuffledLibraryGroupsAsFilledSongBySong)
+{
+    TtestLibrary library;
+    TaudioTagList& global = library.GlobalList();
+    AddShuffled(global, 300);
 
     TaudioTagAlbumList albums;
     TaudioTagArtistList artists;
@@ -700,6 +720,57 @@ TEST(CustomJukeboxList, AShuffledLibraryGroupsAsFilledSongBySong)
         std::count_if(grouped.begin(), grouped.end(),
                       [](const std::string& line) { return line.find("(linked)") != std::string::npos; }),
         0);
+}
+
+// A large library's load files its songs into the groupings on a thread of their own while it reads the
+// rest: they come out as the rebuild after a plain load makes them, told of once. Songs freed while the load
+// runs stop that filing, and the rebuild files every song again.
+TEST(CustomJukeboxList, ALibraryFiledWhileItIsReadGroupsAsAPlainLoadDoes)
+{
+    TempDir dir;
+    {
+        TtestLibrary source;
+        source.SetDataFolder(dir.Path());
+        AddShuffled(source.GlobalList(), 1000);
+        source.SaveGlobal();
+    }
+    TtestLibrary plain;
+    plain.SetDataFolder(dir.Path());
+    plain.SetPrefileFrom(std::numeric_limits<std::size_t>::max());
+    plain.LoadGlobalList();
+    const std::vector<std::string> expected = DumpGroupings(plain);
+    ASSERT_GT(expected.size(), 100u);
+
+    TtestLibrary prefiled;
+    prefiled.SetDataFolder(dir.Path());
+    prefiled.SetPrefileFrom(1);
+    Recorder recorder(prefiled);
+    prefiled.LoadGlobalList();
+    EXPECT_EQ(DumpGroupings(prefiled), expected);
+    EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "global"), 1);
+    // Loaded again over itself, the groupings start from nothing.
+    prefiled.LoadGlobalList();
+    EXPECT_EQ(DumpGroupings(prefiled), expected);
+
+    TtestLibrary cut;
+    cut.SetDataFolder(dir.Path());
+    cut.SetPrefileFrom(1);
+    TcustomJukeboxListEvents events;
+    bool deleted = false;
+    events.OnListProcess = [&cut, &deleted](TcustomJukeboxList*, std::uint32_t i, std::uint32_t, TaudioTag*) {
+        if (i >= 500 && !deleted && cut.GlobalLoading()) {
+            deleted = true;
+            cut.GlobalList().Delete(0);
+        }
+    };
+    cut.SetEvents(&events);
+    cut.LoadGlobalList();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(cut.GlobalList().Count(), 999);
+    const std::vector<std::string> grouped = DumpGroupings(cut);
+    cut.RebuildGroupings();
+    EXPECT_EQ(DumpGroupings(cut), grouped);
+    EXPECT_NE(grouped, expected);
 }
 
 TEST(CustomJukeboxList, SettingsKeys)
