@@ -49,9 +49,9 @@ private:
     std::condition_variable wake_;
     std::vector<TaudioTag*> gathered_; // the caller's, until handed over
     std::vector<TaudioTag*> queued_;   // guarded by lock_
-    bool closing_ = false;           // guarded by lock_
-    bool dropping_ = false;          // guarded by lock_
-    bool failed_ = false;            // the filing thread's until it ends
+    bool closing_ = false;             // guarded by lock_
+    bool dropping_ = false;            // guarded by lock_
+    bool failed_ = false;              // the filing thread's until it ends
     std::size_t given_ = 0;
     std::uint64_t mark_ = 0;
     std::thread thread_;
