@@ -663,7 +663,11 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
                 songs[listed++] = tag;
         }
         batch.clear();
-        if (read && listed > 0)
+        // Told only while the list still ends with them: the progress notices may run the event loop, and
+        // whatever changed the list then may have freed them.
+        if (read && listed > 0 && items_.size() >= listed &&
+            std::equal(songs.begin(), songs.begin() + static_cast<std::ptrdiff_t>(listed),
+                       items_.end() - static_cast<std::ptrdiff_t>(listed)))
             read(songs.data(), listed, expected);
     };
     try {

@@ -731,7 +731,7 @@ TEST(CustomJukeboxList, ALibraryFiledWhileItIsReadGroupsAsAPlainLoadDoes)
     {
         TtestLibrary source;
         source.SetDataFolder(dir.Path());
-        AddShuffled(source.GlobalList(), 1000);
+        AddShuffled(source.GlobalList(), 5000); // more than one hand-over to the filing thread
         source.SaveGlobal();
     }
     TtestLibrary plain;
@@ -756,17 +756,25 @@ TEST(CustomJukeboxList, ALibraryFiledWhileItIsReadGroupsAsAPlainLoadDoes)
     cut.SetDataFolder(dir.Path());
     cut.SetPrefileFrom(1);
     TcustomJukeboxListEvents events;
-    bool deleted = false;
+    // The newest song while the first run of songs is being added (not handed over yet), and the first song
+    // once the filing runs.
+    int deleted = 0;
     events.OnListProcess = [&cut, &deleted](TcustomJukeboxList*, std::uint32_t i, std::uint32_t, TaudioTag*) {
-        if (i >= 500 && !deleted && cut.GlobalLoading()) {
-            deleted = true;
-            cut.GlobalList().Delete(0);
+        TaudioTagList& global = cut.GlobalList();
+        if (!cut.GlobalLoading())
+            return;
+        if (i >= 10 && deleted == 0) {
+            deleted = 1;
+            global.Delete(global.Count() - 1);
+        } else if (i >= 4500 && deleted == 1) {
+            deleted = 2;
+            global.Delete(0);
         }
     };
     cut.SetEvents(&events);
     cut.LoadGlobalList();
-    ASSERT_TRUE(deleted);
-    EXPECT_EQ(cut.GlobalList().Count(), 999);
+    ASSERT_EQ(deleted, 2);
+    EXPECT_EQ(cut.GlobalList().Count(), 4998);
     const std::vector<std::string> grouped = DumpGroupings(cut);
     cut.RebuildGroupings();
     EXPECT_EQ(DumpGroupings(cut), grouped);
