@@ -12,6 +12,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -199,8 +200,13 @@ void TcustomJukeboxListViewer::RecordParts(std::vector<Tpart>& parts, int thread
     {
         std::vector<std::jthread> threadsRunning;
         threadsRunning.reserve(helpers);
-        for (std::size_t t = 0; t < helpers; ++t)
-            threadsRunning.emplace_back(work);
+        // Out of threads (or of memory for one's stack), the parts left are recorded by those running, this
+        // one at least.
+        try {
+            for (std::size_t t = 0; t < helpers; ++t)
+                threadsRunning.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
         work();
     }
     if (failed)

@@ -1,12 +1,11 @@
 #include "platform/textcompare.h"
+#include "support/tightaddressspace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace platform;
@@ -262,14 +261,7 @@ TEST(TextCompare, RanksWithoutHelperThreads)
     const auto rankInTightSpace = [&views] {
         const TcollationLocaleScope scope("en_US");
         TextOrderRanks({"warm", "up"}); // the collation's data is loaded while there is room
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        rlim_t used = 0;
-        while (std::getline(status, line))
-            if (line.rfind("VmSize:", 0) == 0)
-                used = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-        const rlimit tight{used + (4u << 20), used + (4u << 20)};
-        if (used == 0 || ::setrlimit(RLIMIT_AS, &tight) != 0)
+        if (!LeaveAddressSpace(4u << 20))
             std::exit(2);
         const std::vector<std::uint32_t> ranks = TextOrderRanks(views);
         // The texts are distinct: each pair of neighbours ranks as it compares.

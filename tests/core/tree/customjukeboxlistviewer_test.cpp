@@ -6,9 +6,11 @@
 #include "core/groupings/audiotaggenre.h"
 #include "support/generatedlibrary.h"
 #include "support/memorytree.h"
+#include "support/tightaddressspace.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -491,6 +493,31 @@ TEST(CustomJukeboxListViewer, AFillOnThreadsMakesTheTreeAndStepsOfOne)
             EXPECT_NE(threaded.find("Adding Artists 5"), std::string::npos);
         }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's own reservations need the address space left open
+// Where no thread can be started (here: no address space left for a thread's stack), a tree's parts are all
+// recorded on the calling thread. In a process of its own, so that no stack of an earlier thread
+// is kept for reuse.
+TEST(CustomJukeboxListViewer, AFillWithoutHelperThreadsRecordsEveryPartItself)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fillInTightSpace = [] {
+        TgeneratedLibrary library(TlibraryShape{}); // a part per genre at least
+        TcustomJukeboxListViewer viewer;
+        viewer.SetJukeboxList(&library);
+        TmemoryTree one;
+        viewer.SetFillThreadCount(1);
+        viewer.FillTree(one, static_cast<TtreeViewDisplayModes>(127));
+        if (!LeaveAddressSpace(4u << 20))
+            std::exit(2);
+        TmemoryTree threaded;
+        viewer.SetFillThreadCount(4);
+        viewer.FillTree(threaded, static_cast<TtreeViewDisplayModes>(127));
+        std::exit(threaded.Dump() == one.Dump() ? 0 : 1);
+    };
+    EXPECT_EXIT(fillInTightSpace(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // A recorder's nodes mix with the view's: operations on both, and the steps among them, come out in order.
 TEST(TreeRecorder, ReplaysOperationsOnItsOwnAndTheViewsNodesWithTheSteps)
