@@ -219,6 +219,8 @@ void TaudioTagGenreList::DoChange()
         if (seen.insert(key).second)
             index.push_back(Keyed{std::move(key), IndexEntry{genre->Genre(), genre}});
     }
+    if (OnTitlesSorted)
+        OnTitlesSorted(this);
     // In the locale's order; genres are unique by their folded keys, so no two rank equal.
     std::vector<std::string_view> names;
     names.reserve(index.size());

@@ -54,6 +54,10 @@ public:
     // Genre names in order (case-insensitive, duplicates dropped), each with its genre.
     const std::vector<IndexEntry>& GenreIndex() const { return genreIndex_; }
 
+    // Heard during a close once every genre made in the fill holds its songs in title order and the
+    // ranking has let go of its room; the rest of the close changes no song and reads no song's name.
+    Tevent<void(TaudioTagGenreList* sender)> OnTitlesSorted;
+
     // Links source's genres (LinkMembersOf) and takes its genre index; the display switches stay this
     // set's own.
     void LinkGenresOf(const TaudioTagGenreList& source);

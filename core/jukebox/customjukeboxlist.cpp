@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -60,7 +61,7 @@ TcustomJukeboxList::TcustomJukeboxList()
 
 TcustomJukeboxList::~TcustomJukeboxList()
 {
-    prefiler_.reset();
+    StopPrefiling();
     songSearch_.reset();
     alive_.reset();
     globalList_->OnChange = nullptr;
@@ -140,8 +141,8 @@ void TcustomJukeboxList::GlobalListChanging()
 {
     // A change while the load files its songs on the prefiler's thread: it stops before any song goes, and
     // the groupings are made again from the start.
-    if (prefiler_) {
-        prefiler_.reset();
+    if (prefiler_ || genreFiler_) {
+        StopPrefiling();
         prefiled_.reset();
     }
     // Also within a change: a search during its progress may have made one that links songs about to go.
@@ -187,8 +188,10 @@ void TcustomJukeboxList::OpenGroupings(std::size_t songs)
         genres_->Reserve(songs);
 }
 
-void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing)
+void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing,
+                                   TaudioTagList** albums)
 {
+    const bool genres = loadGenres_ && !albums;
     // The groupings look a stretch of songs up ahead, then file them one by one: in a large library each
     // song goes somewhere far from the one before, and the lookups of a stretch wait for memory together.
     for (std::size_t from = 0; from < count; from += kStretch) {
@@ -211,17 +214,47 @@ void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, T
                 albums_->LookAhead(ahead[i], step);
                 artists_->LookAhead(ahead[i], step);
             }
-        if (loadGenres_ && n > 0)
+        if (genres && n > 0)
             genres_->LookAhead(ahead.data(), n);
         for (std::size_t i = from; i < to; ++i) {
             TaudioTag* tag = songs[i];
             TaudioTagList* album = albums_->AddTag(tag);
             artists_->AddTag(tag);
             alphaList_->AddTag(tag);
-            if (loadGenres_)
+            if (genres)
                 genres_->AddTag(tag, album);
+            else if (albums)
+                albums[i] = album;
         }
     }
+}
+
+void TcustomJukeboxList::FileGenres(TaudioTag* const* songs, TaudioTagList* const* albums, std::size_t count,
+                                    Tfiling& filing)
+{
+    for (std::size_t from = 0; from < count; from += kStretch) {
+        const std::size_t to = std::min(count, from + kStretch);
+        std::array<const TaudioTag*, kStretch> ahead{};
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string* album = &songs[i]->Album();
+            const std::string* artist = &songs[i]->Artist();
+            if (album != filing.lastAlbum || artist != filing.lastArtist)
+                ahead[n++] = songs[i];
+            filing.lastAlbum = album;
+            filing.lastArtist = artist;
+        }
+        if (n > 0)
+            genres_->LookAhead(ahead.data(), n);
+        for (std::size_t i = from; i < to; ++i)
+            genres_->AddTag(songs[i], albums[i]);
+    }
+}
+
+void TcustomJukeboxList::StopPrefiling() noexcept
+{
+    prefiler_.reset();
+    genreFiler_.reset();
 }
 
 void TcustomJukeboxList::Prefile(TaudioTag* const* songs, std::size_t count, std::size_t expected)
@@ -237,27 +270,53 @@ void TcustomJukeboxList::Prefile(TaudioTag* const* songs, std::size_t count, std
             if (expected < prefileFrom_)
                 return;
             OpenGroupings(expected);
-            prefiler_ = std::make_unique<TgroupingPrefiler>(
-                [this, filing = Tfiling{}](TaudioTag* const* taken, std::size_t n) mutable {
-                    FileSongs(taken, n, filing);
+            if (loadGenres_) {
+                prefiledAlbums_ = std::make_unique_for_overwrite<TaudioTagList*[]>(expected);
+                prefiledAlbumsRoom_ = expected;
+                genreFiler_ =
+                    std::make_unique<TgroupingPrefiler>([this, filing = Tfiling{}, filed = std::size_t{0}](
+                                                            TaudioTag* const* taken, std::size_t n) mutable {
+                        FileGenres(taken, prefiledAlbums_.get() + filed, n, filing);
+                        filed += n;
+                    });
+            }
+            prefiler_ =
+                std::make_unique<TgroupingPrefiler>([this, filing = Tfiling{}, filed = std::size_t{0}](
+                                                        TaudioTag* const* taken, std::size_t n) mutable {
+                    if (!genreFiler_) {
+                        FileSongs(taken, n, filing);
+                        return;
+                    }
+                    // The load reads no more songs than it expected (each takes room in the file).
+                    if (n > prefiledAlbumsRoom_ - filed)
+                        throw std::length_error("more songs than the load expected");
+                    FileSongs(taken, n, filing, prefiledAlbums_.get() + filed);
+                    filed += n;
+                    genreFiler_->Add(taken, n);
                 });
         }
         prefiler_->Add(songs, count);
     } catch (const std::exception&) {
-        prefiler_.reset();
+        StopPrefiling();
     }
 }
 
 void TcustomJukeboxList::FinishPrefiling() noexcept
 {
     prefileDecided_ = false;
-    if (!prefiler_)
+    if (!prefiler_) {
+        StopPrefiling();
         return;
-    if (prefiler_->Finish())
+    }
+    // The genre filer takes songs from the prefiler until it ends.
+    const bool filed = prefiler_->Finish() && (!genreFiler_ || genreFiler_->Finish());
+    if (filed)
         prefiled_ = Tprefiled{prefiler_->Given(), prefiler_->Mark()};
     else
         prefiled_.reset();
-    prefiler_.reset();
+    StopPrefiling();
+    prefiledAlbums_.reset();
+    prefiledAlbumsRoom_ = 0;
 }
 
 std::size_t TcustomJukeboxList::TakePrefiled()
@@ -296,7 +355,8 @@ void TcustomJukeboxList::FillGroupings()
     groupingsOpen_ = false;
     // The file-name index reads only the songs' names, which nothing below changes, and nothing below reads
     // it, runs the event loop or tells anyone outside: a large library's index is built on a thread of its
-    // own while the groupings close.
+    // own while the groupings close. It starts once the genres have placed their songs by title: that
+    // ranking is the load's highest point of memory, and the index's buffers do not add to it.
     TfileNameIndex index;
     std::exception_ptr indexFailed;
     const auto rebuildIndex = [&index, &indexFailed, &global] {
@@ -306,30 +366,36 @@ void TcustomJukeboxList::FillGroupings()
             indexFailed = std::current_exception();
         }
     };
-    // The genres' title ranking is the load's highest point of memory: the index is built after it, so
-    // its buffers do not add to it.
-    genres_->EndUpdate();
     constexpr int kIndexAside = 16384;
     std::thread indexer;
-    if (count >= kIndexAside) {
+    const platform::TScopeExit joined([&indexer] {
+        if (indexer.joinable())
+            indexer.join();
+    });
+    const auto indexAside = [&indexer, &rebuildIndex, count] {
+        if (count < kIndexAside || indexer.joinable())
+            return;
         try {
             indexer = std::thread(rebuildIndex);
         } catch (const std::system_error&) {
         }
+    };
+    {
+        genres_->OnTitlesSorted = [&indexAside](TaudioTagGenreList*) { indexAside(); };
+        const platform::TScopeExit unhooked([this] { genres_->OnTitlesSorted = nullptr; });
+        genres_->EndUpdate();
     }
+    // Without genres, or with none made in this fill, it starts here.
+    indexAside();
     if (!indexer.joinable())
         rebuildIndex();
-    {
-        const platform::TScopeExit joined([&indexer] {
-            if (indexer.joinable())
-                indexer.join();
-        });
-        artists_->AssignAlbums(*albums_);
-        artists_->BuildIndex();
-        albums_->EndUpdate();
-        artists_->EndUpdate();
-        alphaList_->EndUpdate();
-    }
+    artists_->AssignAlbums(*albums_);
+    artists_->BuildIndex();
+    albums_->EndUpdate();
+    artists_->EndUpdate();
+    alphaList_->EndUpdate();
+    if (indexer.joinable())
+        indexer.join();
     if (indexFailed)
         std::rethrow_exception(indexFailed);
     fileNameIndex_ = std::move(index);

@@ -178,8 +178,15 @@ private:
 
     // Opens the groupings' updates (once until they close) and empties them.
     void OpenGroupings(std::size_t songs);
-    // Files songs into every grouping, in order.
-    void FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing);
+    // Files songs into every grouping, in order; with albums, into every one but the genres, each song's
+    // album of the album grouping going to albums[i] for FileGenres.
+    void FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing,
+                   TaudioTagList** albums = nullptr);
+    // Files songs into the genres, each with the album FileSongs gave it.
+    void FileGenres(TaudioTag* const* songs, TaudioTagList* const* albums, std::size_t count,
+                    Tfiling& filing);
+    // Stops the prefilers, the one that feeds the other first; what they have not filed is dropped.
+    void StopPrefiling() noexcept;
     // Takes songs jukebox.dat's load has just added: a large library's go to the prefiler.
     void Prefile(TaudioTag* const* songs, std::size_t count, std::size_t expected);
     // Waits for the prefiler and keeps what it filed for FillGroupings.
@@ -224,6 +231,13 @@ private:
     bool prefileDecided_ = false;
     std::size_t prefileFrom_ = kPrefileFrom;
     std::optional<Tprefiled> prefiled_;
-    // Stopped first of all on destruction: it files into the groupings.
+    // A large load's filing runs on two threads, one after the other: the prefiler files each song into
+    // every grouping but the genres, then hands it on to the genre filer with its album. Each grouping is
+    // one thread's, and a song is done with on the first before the second takes it (the genres may title
+    // it). The albums, by the song's place in the load, are written before the hand-over that gives them.
+    std::unique_ptr<TaudioTagList*[]> prefiledAlbums_;
+    std::size_t prefiledAlbumsRoom_ = 0;
+    std::unique_ptr<TgroupingPrefiler> genreFiler_;
+    // Stopped first of all on destruction: it files into the groupings and feeds the genre filer.
     std::unique_ptr<TgroupingPrefiler> prefiler_;
 };

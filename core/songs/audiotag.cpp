@@ -328,10 +328,37 @@ int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
     }
 }
 
+namespace {
+thread_local TsongReserve* t_songReserve = nullptr;
+} // namespace
+
+TsongReserve::TsongReserve() : outer_(t_songReserve)
+{
+    t_songReserve = this;
+}
+
+TsongReserve::~TsongReserve()
+{
+    t_songReserve = outer_;
+    for (std::size_t i = next_; i < count_; ++i)
+        SongPool().Free(blocks_[i]);
+}
+
+void* TsongReserve::Take()
+{
+    if (next_ == count_) {
+        count_ = SongPool().AllocateRun(blocks_.data(), kRun);
+        next_ = 0;
+    }
+    return blocks_[next_++];
+}
+
 void* TaudioTag::operator new(std::size_t size)
 {
     if (!kPooledSongs || size != sizeof(TaudioTag))
         return ::operator new(size);
+    if (t_songReserve)
+        return t_songReserve->Take();
     return SongPool().Allocate();
 }
 

@@ -5,6 +5,7 @@
 #include "core/songs/songdetails.h"
 #include "platform/datetime.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -186,6 +187,28 @@ public:
     ~TwholeFilenames();
     TwholeFilenames(const TwholeFilenames&) = delete;
     TwholeFilenames& operator=(const TwholeFilenames&) = delete;
+};
+
+// While one lives on this thread, the songs made on it take their memory from runs of blocks taken a few
+// dozen at a time: one lock a run instead of one a song, and the songs one thread reads lie side by side
+// when several read at once. The blocks left over go back with it.
+class TsongReserve
+{
+public:
+    TsongReserve();
+    ~TsongReserve();
+    TsongReserve(const TsongReserve&) = delete;
+    TsongReserve& operator=(const TsongReserve&) = delete;
+
+    // A block for a song (the innermost reserve's).
+    void* Take();
+
+private:
+    static constexpr std::size_t kRun = 64;
+    std::array<void*, kRun> blocks_{};
+    std::size_t next_ = 0;
+    std::size_t count_ = 0;
+    TsongReserve* outer_;
 };
 
 // Copies the values of the file a plug-in read last into the song (not Filename, not ModDate).

@@ -2,6 +2,7 @@
 
 #include "core/plugins/taggerloader.h"
 #include "core/songs/audiotagstream.h"
+#include "core/songs/songrecordreader.h"
 #include "core/util/orvanexutils.h"
 #include "platform/atomicfile.h"
 #include "platform/filesystem.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -20,6 +22,15 @@ namespace {
 const char kListMagic[4] = {'O', 'A', 'T', 'L'};
 // The smallest component stream of a song: signature, class name, empty name and the two end bytes.
 constexpr std::uint64_t kMinSongStream = 4 + 10 + 1 + 2;
+// From this many songs a list's records are read on helper threads (TsongRecordReader).
+constexpr std::size_t kReadAsideFrom = 16384;
+
+std::size_t ReadHelpers()
+{
+    // The load's own thread adds the songs, and the groupings may be filed on another alongside.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? std::min<std::size_t>(cores - 2, 3) : 1;
+}
 
 std::string ReadWholeFile(const std::string& fileName)
 {
@@ -645,14 +656,17 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
     std::int32_t added = 0;
     // The songs' shared texts are filed a batch at a time too.
     TsharedTextBatch texts;
-    const auto addBatch = [&] {
-        texts.File();
+    // filed: songs the helpers read whole, their texts and folders filed already.
+    const auto addBatch = [&](bool filed = false) {
         std::array<TaudioTag*, kBatch> songs;
-        std::size_t whole = 0;
-        for (const std::unique_ptr<TaudioTag>& song : batch)
-            if (song)
-                songs[whole++] = song.get();
-        TaudioTag::SplitFilenames(songs.data(), whole);
+        if (!filed) {
+            texts.File();
+            std::size_t whole = 0;
+            for (const std::unique_ptr<TaudioTag>& song : batch)
+                if (song)
+                    songs[whole++] = song.get();
+            TaudioTag::SplitFilenames(songs.data(), whole);
+        }
         std::size_t listed = 0;
         for (std::unique_ptr<TaudioTag>& song : batch) {
             if (!song)
@@ -686,7 +700,25 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
                                                                         stream.Remaining() / kMinSongStream));
             items_.reserve(items_.size() + expected);
             batch.reserve(kBatch);
-            for (std::int32_t k = 0; k < count; ++k) {
+            std::int32_t k = 0;
+            if (expected >= kReadAsideFrom && driveRoot.empty()) {
+                // A large library's records are read on helper threads up to the first that does not read
+                // whole there; the rest as below, so a damaged record is met as it always was.
+                TsongRecordReader reader(stream, static_cast<std::size_t>(count), ReadHelpers());
+                while (k < count) {
+                    std::vector<std::unique_ptr<TaudioTag>> songs = reader.Next();
+                    if (songs.empty())
+                        break;
+                    for (std::size_t i = 0; i < songs.size() && k < count; ++i, ++k) {
+                        batch.push_back(std::move(songs[i]));
+                        if (batch.size() == kBatch)
+                            addBatch(true);
+                    }
+                }
+                addBatch(true);
+                stream.Seek(reader.ResumeAt());
+            }
+            for (; k < count; ++k) {
                 {
                     const TwholeFilenames whole;
                     batch.push_back(ReadAudioTagComponent(stream));

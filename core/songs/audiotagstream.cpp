@@ -524,8 +524,12 @@ void TsharedTextBatch::File()
     // hold details another song held just before (the tracks of an album in a row, the few sets of a
     // library in any order): a song whose kept details are those of the song before, or of a set a batch
     // before made, takes that set, and its detail texts are never looked up.
-    std::vector<Run> runs;
-    std::vector<std::string_view> texts;
+    // The working lists keep their room from batch to batch: a load files thousands of batches, and the
+    // heap it would ask each time is the one the filing thread grows its lists from.
+    std::vector<Run>& runs = runs_;
+    std::vector<std::string_view>& texts = views_;
+    runs.clear();
+    texts.clear();
     texts.reserve(kept_.size());
     for (std::size_t i = 0; i < kept_.size();) {
         Run run{i, i, i, kept_[i].song->details_ == TsongDetails(), kNoSet, 0};
@@ -552,14 +556,18 @@ void TsharedTextBatch::File()
         runs.push_back(run);
         i = run.end;
     }
-    std::vector<TsharedText> shared(texts.size());
+    std::vector<TsharedText>& shared = shared_;
+    shared.clear();
+    shared.resize(texts.size());
     TsharedText::MakeMany(texts.data(), shared.data(), texts.size());
 
     std::size_t made = 0;
-    std::vector<std::pair<std::size_t, TsongDetails>> madeSets; // by slot, for the batches after
+    std::vector<std::pair<std::size_t, TsongDetails>>& madeSets = madeSets_; // by slot, for the batches after
+    madeSets.clear();
     madeSets.reserve(runs.size());
     const TsongDetails* last = nullptr;
-    std::vector<TsongDetails*> sharing; // songs to take *last, all at once
+    std::vector<TsongDetails*>& sharing = sharing_; // songs to take *last, all at once
+    sharing.clear();
     const auto share = [&sharing, &last] {
         if (last)
             last->ShareWith(sharing.data(), sharing.size());
@@ -600,6 +608,7 @@ void TsharedTextBatch::File()
     share();
     for (auto& [slot, set] : madeSets)
         recent_[slot] = std::move(set);
+    madeSets.clear();
     kept_.clear();
     texts_.clear();
 }

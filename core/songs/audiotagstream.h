@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The framework's component-stream encoding of one song, as song-list files store it: "TPF0", the class
@@ -100,6 +101,12 @@ private:
     std::string texts_;
     // Sets made by the batches filed before, by the slot of their values.
     std::array<TsongDetails, kRecent> recent_;
+    // File's working lists, kept for their room.
+    std::vector<Run> runs_;
+    std::vector<std::string_view> views_;
+    std::vector<TsharedText> shared_;
+    std::vector<std::pair<std::size_t, TsongDetails>> madeSets_;
+    std::vector<TsongDetails*> sharing_;
     TsharedTextBatch* outer_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "core/songs/blockpool.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -17,6 +18,21 @@ TblockPool::~TblockPool() = default;
 void* TblockPool::Allocate()
 {
     const std::lock_guard lock(mutex_);
+    return AllocateLocked();
+}
+
+std::size_t TblockPool::AllocateRun(void** out, std::size_t most)
+{
+    const std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    do
+        out[n++] = AllocateLocked();
+    while (n < most && (free_ || carved_ < slabBlocks_));
+    return n;
+}
+
+void* TblockPool::AllocateLocked()
+{
     if (free_) {
         FreeBlock* const block = free_;
         free_ = block->next;

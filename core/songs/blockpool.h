@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/util/spinlock.h"
+
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // Blocks of one size carved from large slabs, for objects a library holds hundreds of thousands of (its
@@ -19,6 +20,9 @@ public:
     TblockPool& operator=(const TblockPool&) = delete;
 
     void* Allocate();
+    // Hands out up to most blocks (at least one) under one lock, as as many Allocate calls would: freed
+    // ones first, then carved in a row from the newest slab. Answers how many went to out.
+    std::size_t AllocateRun(void** out, std::size_t most);
     // block: one this pool handed out and not freed since.
     void Free(void* block) noexcept;
 
@@ -26,13 +30,16 @@ public:
     std::size_t InUse() const;
 
 private:
+    void* AllocateLocked();
+
     struct FreeBlock
     {
         FreeBlock* next;
     };
 
     const std::size_t blockSize_;
-    mutable std::mutex mutex_;
+    // Held for a pop or a carve: the helpers reading a large library take it for every song.
+    mutable TspinLock mutex_;
     FreeBlock* free_ = nullptr;
     std::vector<std::unique_ptr<std::byte[]>> slabs_;
     std::size_t slabBlocks_ = 0; // blocks in the newest slab

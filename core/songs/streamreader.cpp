@@ -131,3 +131,18 @@ void TstreamReader::Skip(std::uint64_t count)
     }
     position_ += count;
 }
+
+void TstreamReader::Seek(std::uint64_t position)
+{
+    if (position > size_)
+        throw EReadError(kReadErrorText);
+    if (!file_) {
+        windowPos_ = static_cast<std::size_t>(position);
+    } else {
+        if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
+            throw EReadError(kReadErrorText);
+        window_ = {};
+        windowPos_ = 0;
+    }
+    position_ = position;
+}

@@ -73,6 +73,8 @@ public:
     // count bytes as text; refused before allocating when fewer than count bytes are left.
     std::string ReadString(std::size_t count);
     void Skip(std::uint64_t count);
+    // Goes back or on to position (at most Size()).
+    void Seek(std::uint64_t position);
 
 private:
     TstreamReader() = default;

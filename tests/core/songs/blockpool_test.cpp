@@ -37,6 +37,29 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndReused)
     pool.Free(pool.Allocate()); // a new first slab after the last went back
 }
 
+// A run takes the freed blocks first, then blocks carved side by side, up to the end of the newest slab;
+// each counts as in use until freed.
+TEST(BlockPool, ARunTakesFreedBlocksThenCarvesInARow)
+{
+    constexpr std::size_t kSize = 40;
+    TblockPool pool(kSize);
+    void* first[3] = {};
+    ASSERT_EQ(pool.AllocateRun(first, 3), 3u);
+    pool.Free(first[1]);
+    void* run[8] = {};
+    ASSERT_EQ(pool.AllocateRun(run, 8), 8u);
+    EXPECT_EQ(run[0], first[1]);
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(static_cast<char*>(run[i]), static_cast<char*>(run[i - 1]) + kSize);
+    EXPECT_EQ(pool.InUse(), 10u);
+    // The newest slab's end stops a run (the first slab holds 64 blocks); the next run starts another.
+    std::vector<void*> rest(100);
+    const std::size_t taken = pool.AllocateRun(rest.data(), rest.size());
+    EXPECT_EQ(taken, 64u - 10u);
+    EXPECT_EQ(pool.AllocateRun(rest.data() + taken, 1), 1u);
+    EXPECT_EQ(pool.InUse(), 65u);
+}
+
 TEST(BlockPool, ThreadsTakeAndGiveBackAtOnce)
 {
     TblockPool pool(48);
