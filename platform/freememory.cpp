@@ -19,6 +19,8 @@ void ShareOneHeap() noexcept
 {
 #if defined(__GLIBC__)
     ::mallopt(M_ARENA_MAX, 1);
+    // A fixed threshold: the C library would otherwise raise it to the largest block freed.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 

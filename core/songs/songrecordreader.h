@@ -13,7 +13,7 @@
 #include <vector>
 
 // Reads a song list's song records on helper threads, for a large library's load. The stream is read on in
-// chunks of a megabyte, each with the start of the next; a helper reads the records that start in its chunk
+// chunks of 256 KiB, each with the start of the next; a helper reads the records that start in its chunk
 // (from the first it finds there; the first chunk from its start) into whole songs, their shared texts and
 // folders filed, and Next gives them back in the stream's order.
 //
@@ -42,7 +42,7 @@ public:
 
     // The bytes a chunk holds of its own, and of the next chunk's start: a record longer than this is read
     // on the caller's thread.
-    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr std::size_t kChunk = std::size_t{1} << 18;
     static constexpr std::size_t kOverlap = std::size_t{1} << 16;
 
 private:
