@@ -79,6 +79,8 @@ private:
     bool ended_ = false;
     bool firstChunk_ = true;
     std::deque<std::unique_ptr<Chunk>> order_; // the chunks read, in stream order (this thread's)
+    std::vector<std::vector<char>>
+        spare_; // the buffers of chunks taken, for the next ones (room for InFlight())
 
     std::mutex mutex_;
     std::condition_variable work_;
