@@ -38,7 +38,7 @@ private:
     };
 
     const std::size_t blockSize_;
-    // Held for a pop or a carve: the helpers reading a large library take it for every song.
+    // Held for a pop or a carve: the helpers reading a large library take it for every song's name.
     mutable TspinLock mutex_;
     FreeBlock* free_ = nullptr;
     std::vector<std::unique_ptr<std::byte[]>> slabs_;

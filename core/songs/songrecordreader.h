@@ -25,9 +25,9 @@
 class TsongRecordReader
 {
 public:
-    // stream: at the first of the list's songs records, songs of them. With no helper (or none that can
-    // start) Next answers nothing at once and ResumeAt is where the stream stood. The stream is read on
-    // ahead of the songs given: the caller puts it back at ResumeAt when the read ends.
+    // stream: at the first of a list's song records; songs: how many the list holds. With no helper (or
+    // none that can start) Next answers nothing at once and ResumeAt is where the stream stood. The stream
+    // is read on ahead of the songs given: the caller puts it back at ResumeAt when the read ends.
     TsongRecordReader(TstreamReader& stream, std::size_t songs, std::size_t helpers);
     // Stops the helpers; the songs they read that Next did not give are freed.
     ~TsongRecordReader();
@@ -79,8 +79,8 @@ private:
     bool ended_ = false;
     bool firstChunk_ = true;
     std::deque<std::unique_ptr<Chunk>> order_; // the chunks read, in stream order (this thread's)
-    std::vector<std::vector<char>>
-        spare_; // the buffers of chunks taken, for the next ones (room for InFlight())
+    // The buffers of the chunks taken, for the next ones (room for InFlight()).
+    std::vector<std::vector<char>> spare_;
 
     std::mutex mutex_;
     std::condition_variable work_;
