@@ -47,7 +47,6 @@ TsongRecordReader::TsongRecordReader(TstreamReader& stream, std::size_t songs, s
 {
     try {
         todo_.reserve(2 * helpers);
-        spare_.reserve(2 * helpers);
         helpers_.reserve(helpers);
         for (std::size_t i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] { Run(); });
@@ -79,12 +78,6 @@ void TsongRecordReader::ReadChunk()
         const std::size_t carried = carried_.size();
         const auto wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>(kChunk + kOverlap - carried, stream_.Remaining()));
-        // A buffer of a chunk taken before, if any: a new one would come from the system, fresh pages and
-        // all, and go back to it (with every thread that read it told) once the chunk is taken.
-        if (!spare_.empty()) {
-            chunk->bytes.swap(spare_.back());
-            spare_.pop_back();
-        }
         chunk->bytes.resize(carried + wanted);
         std::copy(carried_.begin(), carried_.end(), chunk->bytes.begin());
         stream_.ReadBuffer(chunk->bytes.data() + carried, wanted);
@@ -136,8 +129,6 @@ std::vector<std::unique_ptr<TaudioTag>> TsongRecordReader::Next()
     } else {
         ended_ = true;
     }
-    chunk.bytes.clear();
-    spare_.push_back(std::move(chunk.bytes));
     order_.pop_front();
     if (ended_) {
         // The chunks not taken yet are not read.

@@ -79,8 +79,6 @@ private:
     bool ended_ = false;
     bool firstChunk_ = true;
     std::deque<std::unique_ptr<Chunk>> order_; // the chunks read, in stream order (this thread's)
-    // The buffers of the chunks taken, for the next ones (room for InFlight()).
-    std::vector<std::vector<char>> spare_;
 
     std::mutex mutex_;
     std::condition_variable work_;
