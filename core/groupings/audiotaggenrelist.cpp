@@ -3,6 +3,11 @@
 #include "platform/textcompare.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,6 +18,51 @@ const std::string& UndefinedName()
 {
     static const std::string name = kUndefinedGenre;
     return name;
+}
+
+// Runs work for every genre; for a large fill on a few threads, each taking the next genre not yet taken.
+// A genre's close touches its own songs, albums and artists and the library's albums it links, which no
+// other genre links (a genre links an album only when it holds every song of it). The first failure is
+// rethrown once every genre is done.
+template <class Work>
+void ForEachGenre(const std::vector<TaudioTagGenre*>& genres, Work work)
+{
+    constexpr std::size_t kThreadedFrom = 16384;
+    constexpr unsigned kMostThreads = 4;
+    std::size_t songs = 0;
+    for (const TaudioTagGenre* genre : genres)
+        songs += static_cast<std::size_t>(genre->GetCount());
+    const unsigned threads = songs < kThreadedFrom
+                                 ? 1
+                                 : std::min({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                             static_cast<unsigned>(genres.size())});
+    std::atomic<std::size_t> next{0};
+    std::mutex failedLock;
+    std::exception_ptr failed;
+    const auto run = [&] {
+        for (std::size_t i = next++; i < genres.size(); i = next++) {
+            try {
+                work(*genres[i]);
+            } catch (...) {
+                const std::lock_guard lock(failedLock);
+                if (!failed)
+                    failed = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+        // Out of threads: the ones running share the genres.
+    }
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 } // namespace
@@ -204,17 +254,19 @@ void TaudioTagGenreList::DoChange()
         std::string key;
         IndexEntry entry;
     };
+    ForEachGenre(genres, [this, &byTitle](TaudioTagGenre& genre) {
+        // Sorted by title before its creation update closes, a new genre changes (and reshuffles) once.
+        const auto made = madeNumber_.find(&genre);
+        if (made != madeNumber_.end() && !byTitle[made->second].empty())
+            genre.TakeSorted(std::move(byTitle[made->second]));
+        else
+            genre.SortBy(tstTitle);
+        genre.EndUpdate();
+        genre.ShrinkToFit();
+    });
     std::vector<Keyed> index;
     std::unordered_set<std::string> seen;
     for (TaudioTagGenre* genre : genres) {
-        // Sorted by title before its creation update closes, a new genre changes (and reshuffles) once.
-        const auto made = madeNumber_.find(genre);
-        if (made != madeNumber_.end() && !byTitle[made->second].empty())
-            genre->TakeSorted(std::move(byTitle[made->second]));
-        else
-            genre->SortBy(tstTitle);
-        genre->EndUpdate();
-        genre->ShrinkToFit();
         std::string key = platform::FoldKey(genre->Genre());
         if (seen.insert(key).second)
             index.push_back(Keyed{std::move(key), IndexEntry{genre->Genre(), genre}});
@@ -236,10 +288,10 @@ void TaudioTagGenreList::DoChange()
     for (const std::size_t i : order)
         genreIndex_.push_back(std::move(index[i].entry));
 
-    for (TaudioTagGenre* genre : genres) {
-        genre->Artists().AssignAlbums(genre->Albums());
-        genre->Artists().BuildIndex();
-    }
+    ForEachGenre(genres, [](TaudioTagGenre& genre) {
+        genre.Artists().AssignAlbums(genre.Albums());
+        genre.Artists().BuildIndex();
+    });
     madeNumber_.clear();
     TaudioTagListList::DoChange();
 }

@@ -46,7 +46,8 @@ TblockPool& SongPool()
     return *pool;
 }
 
-int g_sortSign = 1;
+// Each thread sorts in its own order: the groupings close on several at once.
+thread_local int g_sortSign = 1;
 
 int Sign(int value)
 {

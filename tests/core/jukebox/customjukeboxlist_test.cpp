@@ -5,6 +5,7 @@
 #include "core/jukebox/libraryview.h"
 #include "platform/error.h"
 #include "platform/inifile.h"
+#include "platform/textcompare.h"
 #include "support/discimage.h"
 #include "support/generatedlibrary.h"
 #include "support/scopedenv.h"
@@ -176,9 +177,10 @@ int GroupedSongs(const TcustomJukeboxList& library)
     return songs;
 }
 
-// A large library's file-name index is built beside the closing groupings: whole, and found by name, after
-// every rebuild (under ASan too).
-TEST(CustomJukeboxList, ALargeLibrarysNameIndexIsWholeAfterEveryRebuild)
+// A large library's file-name index is built beside the closing groupings, and its genres close on several
+// threads: the index whole and found by name, every genre's songs in title order and each under one of its
+// artists, after every rebuild (under ASan and TSan too).
+TEST(CustomJukeboxList, ALargeLibrarysIndexAndGenresAreWholeAfterEveryRebuild)
 {
     TlibraryShape shape;
     shape.Songs = 20000;
@@ -190,6 +192,18 @@ TEST(CustomJukeboxList, ALargeLibrarysNameIndexIsWholeAfterEveryRebuild)
             const TaudioTag* song = library.GlobalList().GetItem(i);
             EXPECT_EQ(index.Find(song->Filename()), song);
         }
+        int genreSongs = 0;
+        for (int g = 0; g < library.Genres().GetCount(); ++g) {
+            const TaudioTagGenre& genre = *library.Genres().GetGenre(g);
+            genreSongs += genre.Count();
+            for (int i = 1; i < genre.Count(); ++i)
+                ASSERT_LE(platform::CompareText(genre.GetItem(i - 1)->Title(), genre.GetItem(i)->Title()), 0);
+            int byArtist = 0;
+            for (int a = 0; a < genre.Artists().GetCount(); ++a)
+                byArtist += genre.Artists().GetItem(a)->Count();
+            EXPECT_EQ(byArtist, genre.Count()) << genre.Genre();
+        }
+        EXPECT_EQ(genreSongs, library.GlobalList().Count());
         library.GlobalList().Changed();
     }
 }
