@@ -1,12 +1,9 @@
 #include "core/groupings/audiotaggenrelist.h"
 
+#include "core/util/runeach.h"
 #include "platform/textcompare.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,10 +17,9 @@ const std::string& UndefinedName()
     return name;
 }
 
-// Runs work for every genre; for a large fill on a few threads, each taking the next genre not yet taken.
-// A genre's close touches its own songs, albums and artists and the library's albums it links, which no
-// other genre links (a genre links an album only when it holds every song of it). The first failure is
-// rethrown once every genre is done.
+// Runs work for every genre, on a few threads for a large fill. A genre's close touches its own songs,
+// albums and artists and the library's albums it links, which no other genre links (a genre links an album
+// only when it holds every song of it).
 template <class Work>
 void ForEachGenre(const std::vector<TaudioTagGenre*>& genres, Work work)
 {
@@ -32,37 +28,9 @@ void ForEachGenre(const std::vector<TaudioTagGenre*>& genres, Work work)
     std::size_t songs = 0;
     for (const TaudioTagGenre* genre : genres)
         songs += static_cast<std::size_t>(genre->GetCount());
-    const unsigned threads = songs < kThreadedFrom
-                                 ? 1
-                                 : std::min({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
-                                             static_cast<unsigned>(genres.size())});
-    std::atomic<std::size_t> next{0};
-    std::mutex failedLock;
-    std::exception_ptr failed;
-    const auto run = [&] {
-        for (std::size_t i = next++; i < genres.size(); i = next++) {
-            try {
-                work(*genres[i]);
-            } catch (...) {
-                const std::lock_guard lock(failedLock);
-                if (!failed)
-                    failed = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    try {
-        for (unsigned t = 1; t < threads; ++t)
-            helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-        // Out of threads: the ones running share the genres.
-    }
-    run();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failed)
-        std::rethrow_exception(failed);
+    const unsigned threads =
+        songs < kThreadedFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    RunEach(genres.size(), threads, [&genres, &work](std::size_t i) { work(*genres[i]); });
 }
 
 } // namespace

@@ -5,14 +5,11 @@
 #include "core/groupings/audiotaggenrelist.h"
 #include "core/groupings/audiotagplaylistlist.h"
 #include "core/jukebox/customjukeboxlist.h"
+#include "core/util/runeach.h"
 #include "platform/scopeguard.h"
 #include "platform/textcompare.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -179,38 +176,8 @@ int TcustomJukeboxListViewer::PlanArtists(const TaudioTagArtistList* artists, Tt
 
 void TcustomJukeboxListViewer::RecordParts(std::vector<Tpart>& parts, int threads)
 {
-    if (parts.empty())
-        return;
-    const std::size_t helpers =
-        std::min(static_cast<std::size_t>(std::max(threads, 1) - 1), parts.size() - 1);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failed;
-    std::mutex failing;
-    const auto work = [&parts, &next, &failed, &failing] {
-        for (std::size_t i; (i = next.fetch_add(1)) < parts.size();) {
-            try {
-                parts[i].record(parts[i].recorder);
-            } catch (...) {
-                const std::lock_guard lock(failing);
-                if (!failed)
-                    failed = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> threadsRunning;
-        threadsRunning.reserve(helpers);
-        // Out of threads (or of memory for one's stack), the parts left are recorded by those running, this
-        // one at least.
-        try {
-            for (std::size_t t = 0; t < helpers; ++t)
-                threadsRunning.emplace_back(work);
-        } catch (const std::system_error&) {
-        }
-        work();
-    }
-    if (failed)
-        std::rethrow_exception(failed);
+    RunEach(parts.size(), static_cast<unsigned>(std::max(threads, 1)),
+            [&parts](std::size_t i) { parts[i].record(parts[i].recorder); });
 }
 
 int TcustomJukeboxListViewer::FillThreads() const
