@@ -27,7 +27,7 @@ constexpr std::size_t kReadAsideFrom = 16384;
 
 std::size_t ReadHelpers()
 {
-    // The load's own thread adds the songs, and the groupings may be filed on another alongside.
+    // The load's own thread adds the songs, and the groupings may be filed on two others alongside.
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 2 ? std::min<std::size_t>(cores - 2, 3) : 1;
 }
