@@ -188,6 +188,21 @@ void TcustomJukeboxList::OpenGroupings(std::size_t songs)
         genres_->Reserve(songs);
 }
 
+std::size_t TcustomJukeboxList::Tfiling::Ahead(TaudioTag* const* songs, std::size_t from, std::size_t to,
+                                               const TaudioTag** ahead)
+{
+    std::size_t n = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::string* album = &songs[i]->Album();
+        const std::string* artist = &songs[i]->Artist();
+        if (album != lastAlbum || artist != lastArtist)
+            ahead[n++] = songs[i];
+        lastAlbum = album;
+        lastArtist = artist;
+    }
+    return n;
+}
+
 void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, Tfiling& filing,
                                    TaudioTagList** albums)
 {
@@ -196,19 +211,8 @@ void TcustomJukeboxList::FileSongs(TaudioTag* const* songs, std::size_t count, T
     // song goes somewhere far from the one before, and the lookups of a stretch wait for memory together.
     for (std::size_t from = 0; from < count; from += kStretch) {
         const std::size_t to = std::min(count, from + kStretch);
-        // A song of the album and artist of the song before it mostly goes where that one went, which is at
-        // hand (songs scanned folder by folder mostly do): only the others are looked up ahead.
         std::array<const TaudioTag*, kStretch> ahead{};
-        std::size_t n = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            const TaudioTag* tag = songs[i];
-            const std::string* album = &tag->Album();
-            const std::string* artist = &tag->Artist();
-            if (album != filing.lastAlbum || artist != filing.lastArtist)
-                ahead[n++] = tag;
-            filing.lastAlbum = album;
-            filing.lastArtist = artist;
-        }
+        const std::size_t n = filing.Ahead(songs, from, to, ahead.data());
         for (int step = 0; step < TaudioTagAlbumList::kLookAheadSteps; ++step)
             for (std::size_t i = 0; i < n; ++i) {
                 albums_->LookAhead(ahead[i], step);
@@ -235,15 +239,7 @@ void TcustomJukeboxList::FileGenres(TaudioTag* const* songs, TaudioTagList* cons
     for (std::size_t from = 0; from < count; from += kStretch) {
         const std::size_t to = std::min(count, from + kStretch);
         std::array<const TaudioTag*, kStretch> ahead{};
-        std::size_t n = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            const std::string* album = &songs[i]->Album();
-            const std::string* artist = &songs[i]->Artist();
-            if (album != filing.lastAlbum || artist != filing.lastArtist)
-                ahead[n++] = songs[i];
-            filing.lastAlbum = album;
-            filing.lastArtist = artist;
-        }
+        const std::size_t n = filing.Ahead(songs, from, to, ahead.data());
         if (n > 0)
             genres_->LookAhead(ahead.data(), n);
         for (std::size_t i = from; i < to; ++i)

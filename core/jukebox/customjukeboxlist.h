@@ -169,6 +169,11 @@ private:
     {
         const std::string* lastAlbum = nullptr;
         const std::string* lastArtist = nullptr;
+
+        // Puts in ahead the songs of songs[from, to) the groupings look up ahead, and answers how many: a
+        // song of the album and artist of the song before it mostly goes where that one went, which is at
+        // hand (songs scanned folder by folder mostly do), so only the others are.
+        std::size_t Ahead(TaudioTag* const* songs, std::size_t from, std::size_t to, const TaudioTag** ahead);
     };
     struct Tprefiled
     {
