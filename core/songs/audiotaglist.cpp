@@ -647,25 +647,24 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
     platform::TUpdateGuard guard(*this);
     DoListProcessStart("Loading...");
     bool result = false;
-    // Songs are read a batch at a time with their names whole, then their folders are filed together
-    // (see TaudioTag::SplitFilenames) and they are added in order.
+    // Songs are read a batch at a time, their shared texts and folders filed together (see
+    // TsharedTextBatch), and added in order.
     constexpr std::size_t kBatch = 64;
     std::vector<std::unique_ptr<TaudioTag>> batch;
     std::int32_t count = 0;
     std::size_t expected = 0;
     std::int32_t added = 0;
-    // The songs' shared texts are filed a batch at a time too.
     TsharedTextBatch texts;
     // filed: songs the helpers read whole, their texts and folders filed already.
     const auto addBatch = [&](bool filed = false) {
         std::array<TaudioTag*, kBatch> songs;
         if (!filed) {
             texts.File();
-            std::size_t whole = 0;
-            for (const std::unique_ptr<TaudioTag>& song : batch)
-                if (song)
-                    songs[whole++] = song.get();
-            TaudioTag::SplitFilenames(songs.data(), whole);
+            // A CD's catalogue names its songs from the drive it was read from.
+            if (!driveRoot.empty())
+                for (const std::unique_ptr<TaudioTag>& song : batch)
+                    if (song && song->FilenameSize() != 0)
+                        song->SetFilename(ApplyDriveRoot(song->Filename(), driveRoot));
         }
         std::size_t listed = 0;
         for (std::unique_ptr<TaudioTag>& song : batch) {
@@ -719,13 +718,7 @@ bool TaudioTagList::LoadFromStream(TstreamReader& stream, std::string_view drive
                 stream.Seek(reader.ResumeAt());
             }
             for (; k < count; ++k) {
-                {
-                    const TwholeFilenames whole;
-                    batch.push_back(ReadAudioTagComponent(stream));
-                    TaudioTag& song = *batch.back();
-                    if (!driveRoot.empty() && song.FilenameSize() != 0)
-                        song.SetFilename(ApplyDriveRoot(song.Filename(), driveRoot));
-                }
+                batch.push_back(ReadAudioTagComponent(stream));
                 if (batch.size() == kBatch)
                     addBatch();
             }

@@ -291,7 +291,12 @@ constexpr Property kProperties[] = {
          WriteTextProp(s, n, song.Filename());
      },
      [](TstreamReader& s, TaudioTag& song) {
-         UseTextValue(s, [&song](const std::string& name) { song.SetFilename(name); });
+         UseTextValue(s, [&song](const std::string& name) {
+             if (TsharedTextBatch* batch = TsharedTextBatch::Active())
+                 batch->KeepFilename(song, name);
+             else
+                 song.SetFilename(name);
+         });
      }},
     SharedTextProperty<&TaudioTag::Artist, &TaudioTag::SetArtist, TsharedTextBatch::fArtist>("Artist"),
     TextProperty<&TaudioTag::Title, &TaudioTag::SetTitle>("Title"),
@@ -458,6 +463,14 @@ void TsharedTextBatch::KeepNumber(TaudioTag& song, Field field, std::uint32_t va
     kept_.push_back(Kept{&song, value, 0, field});
 }
 
+void TsharedTextBatch::KeepFilename(TaudioTag& song, std::string_view name)
+{
+    const std::string_view folder = TaudioTag::FolderOf(name);
+    song.leaf_ = TaudioTag::MakeLeaf(name.substr(folder.size()));
+    song.folder_ = TsharedText();
+    Keep(song, fFolder, folder);
+}
+
 void TsharedTextBatch::Drop(const TaudioTag& song)
 {
     std::erase_if(kept_, [&song](const Kept& k) { return k.song == &song; });
@@ -514,7 +527,7 @@ bool TsharedTextBatch::RawDetails::HeldBy(const TsongDetails& details) const
 void TsharedTextBatch::File()
 {
     static constexpr TsharedText TaudioTag::*kSongTexts[] = {&TaudioTag::artist_, &TaudioTag::album_,
-                                                             &TaudioTag::comment_};
+                                                             &TaudioTag::comment_, &TaudioTag::folder_};
     static constexpr TsharedText TsongDetails::Values::*kDetailTexts[] = {
         &TsongDetails::Values::date, &TsongDetails::Values::genreString, &TsongDetails::Values::tagType};
     static constexpr std::uint32_t TsongDetails::Values::*kDetailNumbers[] = {

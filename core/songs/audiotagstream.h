@@ -25,10 +25,10 @@ void WriteAudioTagComponent(TstreamWriter& stream, const TaudioTag& song);
 std::unique_ptr<TaudioTag> ReadAudioTagComponent(TstreamReader& stream);
 
 // While one lives on this thread, ReadAudioTagComponent leaves a song's shared texts (artist, album,
-// comment, date, genre, tag type) and its detail numbers unset and keeps them here until File gives the
-// songs read since their texts all at once (TsharedText::MakeMany: one lock, every lookup asked for ahead): a
-// large library's load would otherwise wait on memory for each. Every song read in its time must be filed (or
-// its texts dropped by Drop) before it is used or freed.
+// comment, its file name's folder, date, genre, tag type) and its detail numbers unset and keeps them here
+// until File gives the songs read since their texts all at once (TsharedText::MakeMany: one lock, every
+// lookup asked for ahead): a large library's load would otherwise wait on memory for each. Every song read in
+// its time must be filed (or its texts dropped by Drop) before it is used or freed.
 class TsharedTextBatch
 {
 public:
@@ -45,6 +45,7 @@ public:
         fArtist,
         fAlbum,
         fComment,
+        fFolder,
         fDate,
         fGenreString,
         fTagType,
@@ -56,6 +57,8 @@ public:
     };
     void Keep(TaudioTag& song, Field field, std::string_view text);
     void KeepNumber(TaudioTag& song, Field field, std::uint32_t value);
+    // Gives the song its own name's part of name now, and keeps its folder.
+    void KeepFilename(TaudioTag& song, std::string_view name);
     // Gives every kept text to its song, in the order kept (a later value of a field replaces an earlier).
     void File();
     // Forgets the texts kept for song (a song read only in part, about to be freed).

@@ -3,7 +3,6 @@
 #include "core/songs/audiotagstream.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,19 +25,8 @@ std::size_t FindRecord(std::string_view bytes, std::size_t from, std::size_t lim
     return found < limit ? found : limit;
 }
 
-// The songs are filed a run at a time, as a load on one thread files them.
+// The songs' texts are filed a run at a time, as a load on one thread files them.
 constexpr std::size_t kFileRun = 64;
-
-// Files the songs from `from` on (at most kFileRun).
-void FileRun(TsharedTextBatch& texts, const std::vector<std::unique_ptr<TaudioTag>>& songs, std::size_t from)
-{
-    texts.File();
-    std::array<TaudioTag*, kFileRun> run{};
-    std::size_t n = 0;
-    for (std::size_t i = from; i < songs.size(); ++i)
-        run[n++] = songs[i].get();
-    TaudioTag::SplitFilenames(run.data(), n);
-}
 
 } // namespace
 
@@ -78,12 +66,19 @@ void TsongRecordReader::ReadChunk()
         const std::size_t carried = carried_.size();
         const auto wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>(kChunk + kOverlap - carried, stream_.Remaining()));
-        chunk->bytes.resize(carried + wanted);
-        std::copy(carried_.begin(), carried_.end(), chunk->bytes.begin());
-        stream_.ReadBuffer(chunk->bytes.data() + carried, wanted);
+        if (spare_.empty()) {
+            chunk->buffer = std::make_unique_for_overwrite<char[]>(kChunk + kOverlap);
+        } else {
+            chunk->buffer = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        chunk->size = carried + wanted;
+        std::copy(carried_.begin(), carried_.end(), chunk->buffer.get());
+        stream_.ReadBuffer(chunk->buffer.get() + carried, wanted);
         const bool last = stream_.Remaining() == 0;
-        chunk->own = last ? chunk->bytes.size() : std::min(kChunk, chunk->bytes.size());
-        carried_.assign(chunk->bytes.begin() + static_cast<std::ptrdiff_t>(chunk->own), chunk->bytes.end());
+        chunk->own = last ? chunk->size : std::min(kChunk, chunk->size);
+        const std::string_view bytes = chunk->Bytes();
+        carried_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(chunk->own), bytes.end());
         order_.push_back(std::move(chunk));
         {
             // Has room for every chunk in flight: taking one in cannot fail.
@@ -129,6 +124,8 @@ std::vector<std::unique_ptr<TaudioTag>> TsongRecordReader::Next()
     } else {
         ended_ = true;
     }
+    if (!ended_)
+        spare_.push_back(std::move(chunk.buffer));
     order_.pop_front();
     if (ended_) {
         // The chunks not taken yet are not read.
@@ -161,7 +158,7 @@ void TsongRecordReader::Run()
 
 void TsongRecordReader::Parse(Chunk& chunk) noexcept
 {
-    const std::string_view bytes(chunk.bytes.data(), chunk.bytes.size());
+    const std::string_view bytes = chunk.Bytes();
     std::size_t start = chunk.fromStart ? 0 : FindRecord(bytes, 0, chunk.own);
     // A signature inside a text starts no record: the next one is tried.
     while (start < chunk.own && !ParseFrom(chunk, start) && !chunk.fromStart)
@@ -170,7 +167,7 @@ void TsongRecordReader::Parse(Chunk& chunk) noexcept
 
 bool TsongRecordReader::ParseFrom(Chunk& chunk, std::size_t start)
 {
-    TstreamReader stream(std::string_view(chunk.bytes.data(), chunk.bytes.size()));
+    TstreamReader stream(chunk.Bytes());
     std::vector<std::unique_ptr<TaudioTag>>& songs = chunk.songs;
     chunk.stopped = false;
     try {
@@ -182,28 +179,25 @@ bool TsongRecordReader::ParseFrom(Chunk& chunk, std::size_t start)
         std::uint64_t at = start;
         try {
             while (at < chunk.own) {
-                {
-                    const TwholeFilenames whole;
-                    std::unique_ptr<TaudioTag> song = ReadAudioTagComponent(stream);
-                    try {
-                        chunk.ends.push_back(static_cast<std::uint32_t>(stream.Position()));
-                        songs.push_back(std::move(song));
-                    } catch (...) {
-                        chunk.ends.resize(songs.size());
-                        texts.Drop(*song);
-                        throw;
-                    }
+                std::unique_ptr<TaudioTag> song = ReadAudioTagComponent(stream);
+                try {
+                    chunk.ends.push_back(static_cast<std::uint32_t>(stream.Position()));
+                    songs.push_back(std::move(song));
+                } catch (...) {
+                    chunk.ends.resize(songs.size());
+                    texts.Drop(*song);
+                    throw;
                 }
                 at = stream.Position();
                 if (songs.size() - filed == kFileRun) {
-                    FileRun(texts, songs, filed);
+                    texts.File();
                     filed = songs.size();
                 }
             }
         } catch (const std::exception&) {
             chunk.stopped = true;
         }
-        FileRun(texts, songs, filed);
+        texts.File();
         if (songs.empty())
             return false;
         chunk.first = chunk.at + start;

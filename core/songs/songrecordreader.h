@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,7 +50,10 @@ private:
     static constexpr std::uint64_t kNoRecord = ~std::uint64_t{0};
     struct Chunk
     {
-        std::vector<char> bytes;
+        // kChunk + kOverlap bytes of room, size of them read.
+        std::unique_ptr<char[]> buffer;
+        std::size_t size = 0;
+        std::string_view Bytes() const { return {buffer.get(), size}; }
         std::uint64_t at = 0;   // the stream position of bytes[0]
         std::size_t own = 0;    // records starting before this are the chunk's
         bool fromStart = false; // bytes[0] starts a record
@@ -75,6 +79,9 @@ private:
     std::uint64_t nextAt_;
     std::size_t left_;          // songs not given yet
     std::vector<char> carried_; // the next chunk's first bytes, read with the last one
+    // The buffers of the chunks given, for the chunks to come: a fresh one is new memory the system
+    // clears page by page before it is read into.
+    std::vector<std::unique_ptr<char[]>> spare_;
     bool streamDone_ = false;
     bool ended_ = false;
     bool firstChunk_ = true;

@@ -156,3 +156,39 @@ TEST(SharedText, ValuesComeAndGoInAnyOrderAndKeepOneCopyEach)
     EXPECT_FALSE(TsharedText("a") == TsharedText("b"));
     EXPECT_TRUE(TsharedText() == TsharedText(""));
 }
+
+// Threads reading a library make their songs' texts many at once: the values fall to different parts of
+// the pool, and a part another thread holds is come back to, so every text gets its one copy.
+TEST(SharedText, ThreadsMakingManyAtOnceShareOneCopyOfEachValue)
+{
+    constexpr int kValues = 3000;
+    constexpr int kThreads = 4;
+    std::vector<std::vector<TsharedText>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &made] {
+            std::vector<std::string> texts;
+            for (int i = 0; i < kValues; ++i)
+                texts.push_back("/music/Artist " + std::to_string((i * 7 + t * 131) % kValues) + "/");
+            texts[5] = texts[3]; // met again in the batch
+            texts[9].clear();
+            std::vector<std::string_view> views(texts.begin(), texts.end());
+            made[t].resize(views.size());
+            TsharedText::MakeMany(views.data(), made[t].data(), views.size());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(made[t][9].Empty());
+        EXPECT_TRUE(made[t][5] == made[t][3]);
+        for (int i = 0; i < kValues; ++i) {
+            if (i == 9)
+                continue;
+            const int value = (i == 5 ? 3 * 7 : i * 7) + t * 131;
+            const TsharedText& text = made[t][static_cast<std::size_t>(i)];
+            ASSERT_EQ(text.Get(), "/music/Artist " + std::to_string(value % kValues) + "/");
+            ASSERT_TRUE(text == TsharedText(text.Get())); // the one copy, whichever thread made it
+        }
+    }
+}
