@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -222,6 +223,50 @@ QStringView View(const Utf16& s)
     return QStringView(s.data(), s.size());
 }
 
+// Many texts are ranked in parts of at least this many, one per thread (at most eight).
+constexpr std::size_t kPerPart = 4096;
+
+std::size_t PartsFor(std::size_t count, std::size_t most = 8)
+{
+    if (count < 2 * kPerPart)
+        return 1;
+    // Asking costs a read of the system's list of processors, and many small lists are ranked.
+    static const std::size_t cores = std::max(std::thread::hardware_concurrency(), 1u);
+    return std::min({cores, most, count / kPerPart});
+}
+
+// Runs work(part) for every part below parts, the first on this thread and each other on a thread of its
+// own; a part whose thread cannot be started (out of threads, or of memory for a stack) runs here. The
+// first failure is thrown once all are done.
+void InParts(std::size_t parts, const std::function<void(std::size_t)>& work)
+{
+    if (parts == 0)
+        return;
+    std::vector<std::exception_ptr> failed(parts);
+    const auto run = [&](std::size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failed[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(run, part);
+        } catch (const std::system_error&) {
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+}
+
 // Texts read one after another may lie anywhere in memory (in songs): each is asked for a few texts before
 // it is read.
 void AskAhead(const std::vector<std::string_view>& texts, std::size_t i)
@@ -253,7 +298,9 @@ std::uint64_t FoldedChunk(std::string_view text, std::size_t from, std::uint32_t
 
 // Ranks of texts ordered by folded code points, keeping no folded copy of them: records of eight key bytes
 // each are sorted, then only the runs alike so far take their next eight bytes and are sorted among
-// themselves, and so on. A record costs sixteen bytes whatever the text's length.
+// themselves, and so on. A record costs sixteen bytes whatever the text's length. Many texts (a large
+// library's titles) are keyed in parts, and their runs refined, on a few threads: the texts lie anywhere in
+// memory, and one thread mostly waits for them.
 std::vector<std::uint32_t> RankFolded(const std::vector<std::string_view>& texts)
 {
     // A record's `left` also marks the first of the records whose keys are equal.
@@ -270,14 +317,17 @@ std::vector<std::uint32_t> RankFolded(const std::vector<std::string_view>& texts
     const auto before = [](const Keyed& a, const Keyed& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix : (a.left & ~kFirst) < (b.left & ~kFirst);
     };
-    std::string scratch;
     std::vector<Keyed> keyed(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        AskAhead(texts, i);
-        std::uint32_t left = 0;
-        const std::uint64_t prefix = FoldedChunk(texts[i], 0, left, scratch);
-        keyed[i] = Keyed{prefix, static_cast<std::uint32_t>(i), left};
-    }
+    const std::size_t parts = PartsFor(texts.size(), 4);
+    InParts(parts, [&](std::size_t part) {
+        std::string scratch;
+        for (std::size_t i = texts.size() * part / parts; i < texts.size() * (part + 1) / parts; ++i) {
+            AskAhead(texts, i);
+            std::uint32_t left = 0;
+            const std::uint64_t prefix = FoldedChunk(texts[i], 0, left, scratch);
+            keyed[i] = Keyed{prefix, static_cast<std::uint32_t>(i), left};
+        }
+    });
     SortByLeadingBits(keyed, before);
     struct Run
     {
@@ -285,10 +335,9 @@ std::vector<std::uint32_t> RankFolded(const std::vector<std::string_view>& texts
         std::size_t end;
         std::size_t from;
     };
-    std::vector<Run> runs;
     // Records [begin, end) are in order of their bytes up to from + 8: marks where equal keys begin and
-    // queues the runs alike so far whose keys go on.
-    const auto settle = [&](std::size_t begin, std::size_t end, std::size_t from) {
+    // queues the runs alike so far whose keys go on. Runs share no record, so each is any thread's.
+    const auto settle = [&](std::size_t begin, std::size_t end, std::size_t from, std::vector<Run>& runs) {
         for (std::size_t k = begin; k < end;) {
             std::size_t j = k + 1;
             while (j < end && same(keyed[j], keyed[k]))
@@ -299,19 +348,28 @@ std::vector<std::uint32_t> RankFolded(const std::vector<std::string_view>& texts
             k = j;
         }
     };
-    settle(0, keyed.size(), 0);
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        for (std::size_t k = run.begin; k < run.end; ++k) {
-            std::uint32_t left = 0;
-            keyed[k].prefix = FoldedChunk(texts[keyed[k].text], run.from, left, scratch);
-            keyed[k].left = left;
+    std::vector<Run> first;
+    settle(0, keyed.size(), 0, first);
+    std::atomic<std::size_t> nextRun{0};
+    InParts(std::min(parts, first.size()), [&](std::size_t) {
+        std::string scratch;
+        std::vector<Run> runs;
+        for (std::size_t taken; (taken = nextRun.fetch_add(1, std::memory_order_relaxed)) < first.size();) {
+            runs.push_back(first[taken]);
+            while (!runs.empty()) {
+                const Run run = runs.back();
+                runs.pop_back();
+                for (std::size_t k = run.begin; k < run.end; ++k) {
+                    std::uint32_t left = 0;
+                    keyed[k].prefix = FoldedChunk(texts[keyed[k].text], run.from, left, scratch);
+                    keyed[k].left = left;
+                }
+                std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                          keyed.begin() + static_cast<std::ptrdiff_t>(run.end), before);
+                settle(run.begin, run.end, run.from, runs);
+            }
         }
-        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.begin),
-                  keyed.begin() + static_cast<std::ptrdiff_t>(run.end), before);
-        settle(run.begin, run.end, run.from);
-    }
+    });
     std::vector<std::uint32_t> rank(texts.size());
     std::uint32_t next = 0;
     for (std::size_t k = 0; k < keyed.size(); ++k) {
@@ -335,10 +393,7 @@ void RankCollated(const QCollator& collator, const std::vector<std::string_view>
         return c != 0 ? c : CompareFolded(distinct[a], distinct[b]);
     };
     const auto less = [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; };
-    constexpr std::size_t kPerPart = 4096;
-    const std::size_t parts =
-        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), 8), 1,
-                                std::max<std::size_t>(count / kPerPart, 1));
+    const std::size_t parts = PartsFor(count);
     const auto bound = [&](std::size_t part) {
         return order.begin() + static_cast<std::ptrdiff_t>(count * part / parts);
     };
@@ -357,39 +412,17 @@ void RankCollated(const QCollator& collator, const std::vector<std::string_view>
         const Qt::CaseSensitivity cs = collator.caseSensitivity();
         const bool numeric = collator.numericMode();
         const bool punctuation = collator.ignorePunctuation();
-        std::vector<std::exception_ptr> failed(parts);
-        const auto runPart = [&](std::size_t part) {
-            try {
-                QCollator own(locale);
-                own.setCaseSensitivity(cs);
-                own.setNumericMode(numeric);
-                own.setIgnorePunctuation(punctuation);
-                keyAndSort(part, own);
-            } catch (...) {
-                failed[part] = std::current_exception();
+        InParts(parts, [&](std::size_t part) {
+            if (part == 0) {
+                keyAndSort(0, collator);
+                return;
             }
-        };
-        std::vector<std::thread> threads;
-        threads.reserve(parts - 1);
-        for (std::size_t part = 1; part < parts; ++part) {
-            // Out of threads (or of memory for one's stack), the part is keyed here: the threads already
-            // started must still be joined.
-            try {
-                threads.emplace_back(runPart, part);
-            } catch (const std::system_error&) {
-                runPart(part);
-            }
-        }
-        try {
-            keyAndSort(0, collator);
-        } catch (...) {
-            failed[0] = std::current_exception();
-        }
-        for (std::thread& t : threads)
-            t.join();
-        for (const std::exception_ptr& e : failed)
-            if (e)
-                std::rethrow_exception(e);
+            QCollator own(locale);
+            own.setCaseSensitivity(cs);
+            own.setNumericMode(numeric);
+            own.setIgnorePunctuation(punctuation);
+            keyAndSort(part, own);
+        });
         for (std::size_t width = 1; width < parts; width *= 2)
             for (std::size_t part = 0; part + width < parts; part += 2 * width)
                 std::inplace_merge(bound(part), bound(part + width), bound(std::min(part + 2 * width, parts)),

@@ -24,6 +24,8 @@ const char kListMagic[4] = {'O', 'A', 'T', 'L'};
 constexpr std::uint64_t kMinSongStream = 4 + 10 + 1 + 2;
 // From this many songs a list's records are read on helper threads (TsongRecordReader).
 constexpr std::size_t kReadAsideFrom = 16384;
+// The room a list takes when its first songs come (see Add).
+constexpr std::size_t kFirstRoom = 16;
 
 std::size_t ReadHelpers()
 {
@@ -305,6 +307,11 @@ bool TaudioTagList::Add(TaudioTag* song)
         else if (song->MediaType() == 1 && useVideoFileMask_)
             ApplyFileNameMask(*song, VideoFileMask(), albumFromParentFolder_, artistFromParentFolder_);
     }
+    // A list that grows by one song at a time from nothing (a grouping filed song by song) starts with
+    // room for a few: the heap is asked a few times fewer, and the groupings give back what they do not
+    // use when their fill closes.
+    if (items_.size() == items_.capacity() && items_.capacity() < kFirstRoom)
+        items_.reserve(kFirstRoom);
     items_.push_back(song);
     Changed();
     return true;

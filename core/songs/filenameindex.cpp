@@ -35,22 +35,19 @@ public:
     }
     std::string_view KeyOf(const std::string& folder)
     {
-        if (&folder != last_) {
-            Slot* slot = &Find(&folder);
-            if (!slot->folder) {
-                if ((used_ + 1) * 2 > slots_.size()) {
-                    Grow();
-                    slot = &Find(&folder);
-                }
-                platform::FoldKey(folder, scratch_);
-                *slot = Slot{&folder, keys_.size(), scratch_.size()};
-                keys_ += scratch_;
-                ++used_;
-            }
-            last_ = &folder;
-            lastKey_ = *slot;
-        }
+        Meet(folder);
         return std::string_view(keys_).substr(lastKey_.start, lastKey_.size);
+    }
+    // The folders met are numbered from 0 in the order met.
+    std::uint32_t NumberOf(const std::string& folder)
+    {
+        Meet(folder);
+        return lastKey_.number;
+    }
+    std::size_t Count() const { return used_; }
+    std::string_view KeyOfNumber(std::uint32_t number) const
+    {
+        return std::string_view(keys_).substr(starts_[number], starts_[number + 1] - starts_[number]);
     }
 
 private:
@@ -59,7 +56,27 @@ private:
         const std::string* folder = nullptr;
         std::size_t start = 0;
         std::size_t size = 0;
+        std::uint32_t number = 0;
     };
+    void Meet(const std::string& folder)
+    {
+        if (&folder == last_)
+            return;
+        Slot* slot = &Find(&folder);
+        if (!slot->folder) {
+            if ((used_ + 1) * 2 > slots_.size()) {
+                Grow();
+                slot = &Find(&folder);
+            }
+            platform::FoldKey(folder, scratch_);
+            *slot = Slot{&folder, keys_.size(), scratch_.size(), static_cast<std::uint32_t>(used_)};
+            keys_ += scratch_;
+            starts_.push_back(keys_.size());
+            ++used_;
+        }
+        last_ = &folder;
+        lastKey_ = *slot;
+    }
     std::size_t Home(const std::string* folder) const
     {
         return (reinterpret_cast<std::uintptr_t>(folder) * 0x9E3779B97F4A7C15ull) >> (64 - bits_);
@@ -85,6 +102,7 @@ private:
     int bits_ = 10;
     std::size_t used_ = 0;
     std::string keys_;
+    std::vector<std::size_t> starts_{0}; // where each folder's key starts in keys_, by number, then the end
     std::string scratch_;
     const std::string* last_ = nullptr;
     Slot lastKey_;
@@ -128,10 +146,108 @@ bool TfileNameIndex::RebuildInOrder(const std::vector<TaudioTag*>& songs)
     return true;
 }
 
+bool TfileNameIndex::RebuildByFolder(const std::vector<TaudioTag*>& songs)
+{
+    // Two names in folders whose keys differ differ within the shorter folder key, unless that key begins
+    // the other: without such folders, the names sort by their folders' keys, then by their own names.
+    // One pass in list order (the songs' order in memory) numbers the folders and keeps the first eight
+    // bytes of each song's folded own name; only names alike in those are folded again, from the song.
+    struct Leaf
+    {
+        std::uint64_t prefix;
+        std::uint32_t folder; // then its place
+        std::uint32_t song;
+    };
+    TfolderKeys folders;
+    std::vector<Leaf> leaves(songs.size());
+    {
+        std::string key;
+        constexpr std::size_t kSlotAhead = 16;
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            if (i + kSlotAhead < songs.size())
+                folders.AskSlot(songs[i + kSlotAhead]->FolderName());
+            platform::FoldKey(songs[i]->LeafName(), key);
+            leaves[i] =
+                Leaf{Prefix(key, 0), folders.NumberOf(songs[i]->FolderName()), static_cast<std::uint32_t>(i)};
+        }
+    }
+    const auto folderCount = static_cast<std::uint32_t>(folders.Count());
+    std::vector<std::uint32_t> byKey(folderCount);
+    for (std::uint32_t f = 0; f < folderCount; ++f)
+        byKey[f] = f;
+    std::sort(byKey.begin(), byKey.end(), [&folders](std::uint32_t a, std::uint32_t b) {
+        return folders.KeyOfNumber(a) < folders.KeyOfNumber(b);
+    });
+    // Folders alike but for case share a place.
+    std::vector<std::uint32_t> place(folderCount);
+    std::uint32_t places = 0;
+    for (std::size_t k = 0; k < byKey.size(); ++k) {
+        const std::string_view key = folders.KeyOfNumber(byKey[k]);
+        if (k > 0) {
+            const std::string_view before = folders.KeyOfNumber(byKey[k - 1]);
+            if (key == before) {
+                place[byKey[k]] = place[byKey[k - 1]];
+                continue;
+            }
+            if (key.substr(0, before.size()) == before)
+                return false; // a folder's key begins the next one's
+        }
+        place[byKey[k]] = places++;
+    }
+    // By their folders' places, in list order within each.
+    std::vector<std::uint32_t> from(std::size_t{places} + 1, 0);
+    for (Leaf& leaf : leaves) {
+        leaf.folder = place[leaf.folder];
+        ++from[leaf.folder + 1];
+    }
+    for (std::uint32_t p = 0; p < places; ++p)
+        from[p + 1] += from[p];
+    std::vector<Leaf> byPlace(leaves.size());
+    {
+        std::vector<std::uint32_t> next(from.begin(), from.end() - 1);
+        for (const Leaf& leaf : leaves)
+            byPlace[next[leaf.folder]++] = leaf;
+    }
+    std::vector<Leaf>().swap(leaves);
+    std::vector<TaudioTag*> sorted;
+    sorted.reserve(songs.size());
+    std::vector<std::pair<std::string, std::uint32_t>> tied;
+    for (std::uint32_t p = 0; p < places; ++p) {
+        const auto first = byPlace.begin() + from[p];
+        const auto last = byPlace.begin() + from[p + 1];
+        std::sort(first, last, [](const Leaf& a, const Leaf& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : a.song < b.song;
+        });
+        for (auto run = first; run != last;) {
+            auto end = run + 1;
+            while (end != last && end->prefix == run->prefix)
+                ++end;
+            if (end - run == 1) {
+                sorted.push_back(songs[run->song]);
+            } else {
+                // Alike in their first eight bytes: sorted by their whole folded names, in list order among
+                // equal ones, of which the first stays.
+                tied.clear();
+                for (auto it = run; it != end; ++it)
+                    tied.emplace_back(platform::FoldKey(songs[it->song]->LeafName()), it->song);
+                std::stable_sort(tied.begin(), tied.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (std::size_t k = 0; k < tied.size(); ++k)
+                    if (k == 0 || tied[k].first != tied[k - 1].first)
+                        sorted.push_back(songs[tied[k].second]);
+            }
+            run = end;
+        }
+    }
+    sorted.shrink_to_fit();
+    songs_ = std::make_shared<const std::vector<TaudioTag*>>(std::move(sorted));
+    return true;
+}
+
 void TfileNameIndex::Rebuild(const std::vector<TaudioTag*>& songs)
 {
     // A library loaded from its file or scanned folder by folder is mostly in name order already.
-    if (RebuildInOrder(songs))
+    if (RebuildInOrder(songs) || RebuildByFolder(songs))
         return;
     // Each name is folded once, into one buffer, for the sort; the sort compares the sixteen bytes after
     // the part every name shares (the music folder) as two numbers and reads the buffer only on a tie, so

@@ -36,6 +36,9 @@ private:
     // Rebuild for songs already in the index's order (equal names side by side); false, changing nothing,
     // when they are not.
     bool RebuildInOrder(const std::vector<TaudioTag*>& songs);
+    // Rebuild folder by folder; false, changing nothing, when a folder's key begins another's (songs in a
+    // folder and in folders below it).
+    bool RebuildByFolder(const std::vector<TaudioTag*>& songs);
 
     std::shared_ptr<const std::vector<TaudioTag*>> songs_;
 };

@@ -139,4 +139,16 @@ TEST(FileNameIndex, ManyShuffledNamesTyingAtSeveralDepthsSortAsAPlainSortDoes)
     std::rotate(inOrder.begin(), inOrder.begin() + 1, inOrder.end());
     index.Rebuild(inOrder);
     EXPECT_EQ(indexed(), plain(inOrder));
+
+    // Songs in the music folder itself, whose names fall among those of the folders below it: sorted
+    // whole, not folder by folder.
+    for (int i = 0; i < 300; ++i)
+        songs.push_back(File("/home/user/Music/" + std::string(i % 2 == 0 ? "The " : "") +
+                                 static_cast<char>('A' + i % 26) + std::to_string(i) + ".mp3",
+                             "loose"));
+    std::vector<TaudioTag*> nested;
+    for (std::size_t k = 0; k < songs.size(); ++k)
+        nested.push_back(songs[k * 7919 % songs.size()].get());
+    index.Rebuild(nested);
+    EXPECT_EQ(indexed(), plain(nested));
 }
