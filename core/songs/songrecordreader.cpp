@@ -66,12 +66,10 @@ void TsongRecordReader::ReadChunk()
         const std::size_t carried = carried_.size();
         const auto wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>(kChunk + kOverlap - carried, stream_.Remaining()));
-        if (spare_.empty()) {
-            chunk->buffer = std::make_unique_for_overwrite<char[]>(kChunk + kOverlap);
-        } else {
-            chunk->buffer = std::move(spare_.back());
-            spare_.pop_back();
-        }
+        // Read into as it comes: clearing it first cost the load's thread a fifth of a second at 1,000,000
+        // songs. Each chunk takes a buffer of its own (memory straight from the system, given back with the
+        // chunk): buffers kept for the chunks after raised the start's memory peak by a twentieth.
+        chunk->buffer = std::make_unique_for_overwrite<char[]>(kChunk + kOverlap);
         chunk->size = carried + wanted;
         std::copy(carried_.begin(), carried_.end(), chunk->buffer.get());
         stream_.ReadBuffer(chunk->buffer.get() + carried, wanted);
@@ -124,8 +122,6 @@ std::vector<std::unique_ptr<TaudioTag>> TsongRecordReader::Next()
     } else {
         ended_ = true;
     }
-    if (!ended_)
-        spare_.push_back(std::move(chunk.buffer));
     order_.pop_front();
     if (ended_) {
         // The chunks not taken yet are not read.

@@ -79,9 +79,6 @@ private:
     std::uint64_t nextAt_;
     std::size_t left_;          // songs not given yet
     std::vector<char> carried_; // the next chunk's first bytes, read with the last one
-    // The buffers of the chunks given, for the chunks to come: a fresh one is new memory the system
-    // clears page by page before it is read into.
-    std::vector<std::unique_ptr<char[]>> spare_;
     bool streamDone_ = false;
     bool ended_ = false;
     bool firstChunk_ = true;
