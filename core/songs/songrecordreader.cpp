@@ -35,6 +35,7 @@ TsongRecordReader::TsongRecordReader(TstreamReader& stream, std::size_t songs, s
 {
     try {
         todo_.reserve(2 * helpers);
+        spare_.reserve(2 * helpers); // a chunk's buffer goes there when it is given: that cannot fail
         helpers_.reserve(helpers);
         for (std::size_t i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] { Run(); });
@@ -66,13 +67,17 @@ void TsongRecordReader::ReadChunk()
         const std::size_t carried = carried_.size();
         const auto wanted = static_cast<std::size_t>(
             std::min<std::uint64_t>(kChunk + kOverlap - carried, stream_.Remaining()));
-        // Read into as it comes: clearing it first cost the load's thread a fifth of a second at 1,000,000
-        // songs. Each chunk takes a buffer of its own (memory straight from the system, given back with the
-        // chunk): buffers kept for the chunks after raised the start's memory peak by a twentieth.
-        chunk->buffer = std::make_unique_for_overwrite<char[]>(kChunk + kOverlap);
+        // Read into as it comes: clearing it first cost the load's thread a fifth of a second at
+        // 1,000,000 songs.
+        if (spare_.empty()) {
+            chunk->buffer = platform::TpageBuffer(kChunk + kOverlap);
+        } else {
+            chunk->buffer = std::move(spare_.back());
+            spare_.pop_back();
+        }
         chunk->size = carried + wanted;
-        std::copy(carried_.begin(), carried_.end(), chunk->buffer.get());
-        stream_.ReadBuffer(chunk->buffer.get() + carried, wanted);
+        std::copy(carried_.begin(), carried_.end(), chunk->buffer.Data());
+        stream_.ReadBuffer(chunk->buffer.Data() + carried, wanted);
         const bool last = stream_.Remaining() == 0;
         chunk->own = last ? chunk->size : std::min(kChunk, chunk->size);
         const std::string_view bytes = chunk->Bytes();
@@ -122,6 +127,8 @@ std::vector<std::unique_ptr<TaudioTag>> TsongRecordReader::Next()
     } else {
         ended_ = true;
     }
+    if (!ended_)
+        spare_.push_back(std::move(chunk.buffer));
     order_.pop_front();
     if (ended_) {
         // The chunks not taken yet are not read.

@@ -2,6 +2,7 @@
 
 #include "core/songs/audiotag.h"
 #include "core/songs/streamreader.h"
+#include "platform/pagebuffer.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -51,9 +52,9 @@ private:
     struct Chunk
     {
         // kChunk + kOverlap bytes of room, size of them read.
-        std::unique_ptr<char[]> buffer;
+        platform::TpageBuffer buffer;
         std::size_t size = 0;
-        std::string_view Bytes() const { return {buffer.get(), size}; }
+        std::string_view Bytes() const { return {buffer.Data(), size}; }
         std::uint64_t at = 0;   // the stream position of bytes[0]
         std::size_t own = 0;    // records starting before this are the chunk's
         bool fromStart = false; // bytes[0] starts a record
@@ -79,6 +80,9 @@ private:
     std::uint64_t nextAt_;
     std::size_t left_;          // songs not given yet
     std::vector<char> carried_; // the next chunk's first bytes, read with the last one
+    // The buffers of the chunks given, for the chunks to come (see platform::TpageBuffer); they go back to
+    // the system with the reader.
+    std::vector<platform::TpageBuffer> spare_;
     bool streamDone_ = false;
     bool ended_ = false;
     bool firstChunk_ = true;
