@@ -25,8 +25,7 @@ TpageBuffer::~TpageBuffer()
 
 TpageBuffer::TpageBuffer(TpageBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
+{}
 
 TpageBuffer& TpageBuffer::operator=(TpageBuffer&& other) noexcept
 {
