@@ -29,20 +29,16 @@ public:
     {
         for (std::size_t at = Home(&folder); slots_[at].folder; at = (at + 1) & (slots_.size() - 1))
             if (slots_[at].folder == &folder) {
-                __builtin_prefetch(keys_.data() + slots_[at].start);
+                __builtin_prefetch(keys_.data() + starts_[slots_[at].number]);
                 return;
             }
     }
-    std::string_view KeyOf(const std::string& folder)
-    {
-        Meet(folder);
-        return std::string_view(keys_).substr(lastKey_.start, lastKey_.size);
-    }
+    std::string_view KeyOf(const std::string& folder) { return KeyOfNumber(NumberOf(folder)); }
     // The folders met are numbered from 0 in the order met.
     std::uint32_t NumberOf(const std::string& folder)
     {
         Meet(folder);
-        return lastKey_.number;
+        return lastNumber_;
     }
     std::size_t Count() const { return used_; }
     std::string_view KeyOfNumber(std::uint32_t number) const
@@ -54,8 +50,6 @@ private:
     struct Slot
     {
         const std::string* folder = nullptr;
-        std::size_t start = 0;
-        std::size_t size = 0;
         std::uint32_t number = 0;
     };
     void Meet(const std::string& folder)
@@ -69,13 +63,13 @@ private:
                 slot = &Find(&folder);
             }
             platform::FoldKey(folder, scratch_);
-            *slot = Slot{&folder, keys_.size(), scratch_.size(), static_cast<std::uint32_t>(used_)};
+            *slot = Slot{&folder, static_cast<std::uint32_t>(used_)};
             keys_ += scratch_;
             starts_.push_back(keys_.size());
             ++used_;
         }
         last_ = &folder;
-        lastKey_ = *slot;
+        lastNumber_ = slot->number;
     }
     std::size_t Home(const std::string* folder) const
     {
@@ -105,7 +99,7 @@ private:
     std::vector<std::size_t> starts_{0}; // where each folder's key starts in keys_, by number, then the end
     std::string scratch_;
     const std::string* last_ = nullptr;
-    Slot lastKey_;
+    std::uint32_t lastNumber_ = 0;
 };
 
 } // namespace
